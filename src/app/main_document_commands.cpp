@@ -1,0 +1,369 @@
+// The document commands of the main window: the dirty prompt, new, open,
+// save and save as, the picture export, the user paper backup, the start
+// menu, templates applied to the current face and dropped files.
+
+#include "app/app_frame.h"
+#include "app/file_dialogs.h"
+#include "app/hosted_view.h"
+#include "app/image_export.h"
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "app/start_wizard.h"
+#include "app/user_paper_file.h"
+#include "document/compound_file.h"
+#include "document/label_data.h"
+#include "drawing/do_list.h"
+#include "drawing/object_utils.h"
+#include "paper/extra_info.h"
+#include "paper/face_info.h"
+#include "paper/paper_info.h"
+#include "paper/program_catalog.h"
+#include "platform/text_case.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace orvella {
+
+namespace {
+
+constexpr const char* kDocumentExt = "ovd";
+
+std::string appTitle() { return AppFrame() ? AppFrame()->Title() : std::string("Orvella"); }
+
+void showFormatted(const char* pattern)
+{
+    ShowInfo(FormatMessage(pattern, appTitle()));
+}
+
+// The hourglass for the time of a long command.
+class TWaitCursor {
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QString documentFilter()
+{
+    QString pattern;
+    try {
+        pattern = QString::fromStdString(ExpandMacros("$(OpenDataFilter)"));
+    } catch (const EMacroString&) {
+        pattern = QStringLiteral("%sデータ(*.%s)|*.%s|すべてのファイル(*.*)|*.*");
+    }
+    const QString ext = QString::fromLatin1(kDocumentExt);
+    return FormatText(pattern, {QString::fromStdString(appTitle()), ext, ext});
+}
+
+// Days since 1899-12-30, as the document keeps its times.
+double nowAsDateTime()
+{
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    const QDateTime now = QDateTime::currentDateTime();
+    return double(epoch.msecsTo(now)) / 86400000.0;
+}
+
+// The default paper of a new document: the one the settings name, or the
+// catalog's first; a copy that the document may change.
+std::unique_ptr<TPaperInfo> defaultPaper(const TPapersV2& catalog)
+{
+    if (catalog.Count() == 0)
+        throw std::runtime_error("the paper catalog holds no paper");
+    int index = catalog.IndexOfName(GetSettingString("DefaultPaperName", ""));
+    if (index < 0)
+        index = 0;
+    return catalog.Papers(index).Clone();
+}
+
+}  // namespace
+
+bool TfrmMain::ConfirmDiscard()
+{
+    if (!Modified())
+        return true;
+    switch (ShowAppMessage("データが修正されています\r\n保存しますか？", {bkYes, bkNo, bkCancel}, 0, 2)) {
+    case mrYes:
+        Save();
+        return !Modified();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmMain::replaceDocument(std::unique_ptr<TLabelData> document, const QString& fileName)
+{
+    // The views let go of the old document before it is freed.
+    hosted_ = nullptr;
+    std::unique_ptr<TLabelData> old = std::exchange(document_, std::move(document));
+    sheetView_->ShowDocument(*document_);
+    if (layoutView_ != sheetView_)
+        layoutView_->ShowDocument(*document_);
+    fileName_ = fileName;
+}
+
+void TfrmMain::NewDocument()
+{
+    if (!ConfirmDiscard())
+        return;
+    TPapersV2& catalog = ProgramPapers();
+    std::unique_ptr<TPaperInfo> paper = defaultPaper(catalog);
+    paper->Landscape = GetSettingBool("DefaultLandScape", false);
+    const bool freelyPlaced = dynamic_cast<const TFreePaperInfo*>(paper.get()) != nullptr;
+
+    auto document = std::make_unique<TLabelData>();
+    document->SetPaperResetPreviews(*paper);
+    document->SetSeparatelyDesign(freelyPlaced || GetSettingBool("DefaultDesign", true));
+    const auto images = catalog.GetExtraInfo("PaperImages", paper->PaperName);
+    document->SetImagePaperInfo(dynamic_cast<const TImagePaperInfo*>(images.get()));
+    const auto extra = catalog.GetExtraInfo("ExtraInfos", paper->PaperName);
+    document->SetExtraPaperInfo(dynamic_cast<const TExPaperInfo*>(extra.get()));
+    document->SetModified(false);
+
+    replaceDocument(std::move(document), {});
+    UpdateTitle();
+    layoutView_->ResetView();
+    ShowView(layoutView_);
+}
+
+bool TfrmMain::loadDocument(const QString& fileName)
+{
+    try {
+        auto document = std::make_unique<TLabelData>();
+        document->LoadFromFile(fileName.toStdString());
+        // Papers of the printer maker's direct-print group moved to its
+        // common group.
+        if (const TPaperInfo* paper = document->Paper(); paper && paper->GroupName == "Direct Print") {
+            std::unique_ptr<TPaperInfo> renamed = paper->Clone();
+            renamed->GroupName = "Canon (シリーズ共通)";
+            document->SetPaper(*renamed);
+            document->SetModified(false);
+        }
+        const bool sheetMode = document->SheetMode();
+        replaceDocument(std::move(document), fileName);
+        UpdateTitle();
+        layoutView_->ClearSiteModified();
+        sheetView_->ResetView();
+        layoutView_->ResetView();
+        ShowView(sheetMode ? sheetView_ : layoutView_);
+        rememberFile(fileName);
+        return true;
+    } catch (const std::exception&) {
+        hmOpenFile.Remove(fileName.toStdString());
+        showFormatted("指定されたファイルは「%s」のデータではありません");
+        return false;
+    }
+}
+
+bool TfrmMain::OpenDocument(const QString& fileName)
+{
+    if (!ConfirmDiscard())
+        return false;
+    QString name = fileName;
+    if (name.isEmpty()) {
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Open;
+        request.Title = QStringLiteral("ファイルを開く");
+        request.Filter = documentFilter();
+        request.DefaultExts = {QString::fromLatin1(kDocumentExt)};
+        request.FileName = fileName_;
+        const auto answer = ExecuteFileDialog(request, this);
+        if (!answer)
+            return false;
+        name = answer->FileName;
+    }
+    if (!QFileInfo(name).isFile()) {
+        hmOpenFile.Remove(name.toStdString());
+        showFormatted("「%s」のファイルが見つかりません");
+        return false;
+    }
+    return loadDocument(name);
+}
+
+void TfrmMain::rememberFile(const QString& fileName)
+{
+    hmOpenFile.Add(fileName.toStdString());
+    hmFileFolder.Add(QFileInfo(fileName).absolutePath().toStdString());
+}
+
+bool TfrmMain::writeDocument(const QString& fileName)
+{
+    try {
+        TWaitCursor wait;
+        if (hosted_)
+            hosted_->FlushFace();
+        document_->SetLastSave(nowAsDateTime());
+        document_->SaveToFile(fileName.toStdString());
+    } catch (const std::exception&) {
+        ShowInfo("データの保存に失敗しました");
+        return false;
+    }
+    fileName_ = fileName;
+    UpdateTitle();
+    rememberFile(fileName);
+    return true;
+}
+
+bool TfrmMain::Save()
+{
+    if (fileName_.isEmpty())
+        return SaveAs();
+    return writeDocument(fileName_);
+}
+
+bool TfrmMain::SaveAs()
+{
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = documentFilter();
+    request.DefaultExts = {QString::fromLatin1(kDocumentExt)};
+    request.FileName = fileName_;
+    request.OverwritePrompt = true;
+    const auto answer = ExecuteFileDialog(request, this);
+    if (!answer)
+        return false;
+    // The document takes the new name only once it was written under it.
+    return writeDocument(answer->FileName);
+}
+
+void TfrmMain::ExportImage()
+{
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = ImageExportFilter();
+    for (const TImageExportType& type : ImageExportTypes())
+        request.DefaultExts << QString::fromLatin1(type.Ext);
+    request.OverwritePrompt = true;
+    const auto answer = ExecuteFileDialog(request, this);
+    if (!answer)
+        return;
+    const auto types = ImageExportTypes();
+    const int index = std::clamp(answer->FilterIndex, 1, int(types.size())) - 1;
+    try {
+        TWaitCursor wait;
+        if (hosted_)
+            hosted_->FlushFace();
+        ExportFaceImage(*document_, document_->CurrentLabelNo(), types[index], answer->FileName);
+    } catch (...) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+    }
+}
+
+void TfrmMain::ImportPaper()
+{
+    ImportUserPaperFile(this);
+}
+
+void TfrmMain::ExportPaper()
+{
+    ExportUserPaperFile(this);
+}
+
+void TfrmMain::ApplyTemplateObjects(const TRect& sourceFace, TDOList& objects)
+{
+    TWaitCursor wait;
+    // Changes made before (on other sheets, or to the document's
+    // information) must still be offered for saving; only the template's
+    // own change to this face does not count. Unflushed edits of this face
+    // are replaced by the template and do not count either.
+    const bool changedBefore = document_->Modified();
+    if (hosted_)
+        hosted_->FlushFace();
+    const std::shared_ptr<const TPaperInfo> paper = document_->EffectivePaper();
+    if (!paper)
+        return;
+    TFaceInfo face;
+    face.LoadFromPaper(*paper, document_->CurrentLabelNo());
+    const TRect target = face.GetOuterRect();
+    RemapObjects(objects, {0, 0, sourceFace.Right - sourceFace.Left, sourceFace.Bottom - sourceFace.Top},
+                 {0, 0, target.Right - target.Left, target.Bottom - target.Top});
+    document_->SaveFaceObjects(document_->CurrentLabelNo(), objects);
+    document_->SetModified(changedBefore);
+    if (layoutView_)
+        layoutView_->ShowDocument(*document_);
+    if (sheetView_ != layoutView_)
+        sheetView_->ShowDocument(*document_);
+}
+
+void TfrmMain::StartMenu()
+{
+    if (!createStartWizard_ || !ConfirmDiscard())
+        return;
+    std::unique_ptr<IStartWizard> wizard = createStartWizard_();
+    if (!wizard || !wizard->LoadData()) {
+        ShowInfo(FormatMessage(ExpandMacros("$(SysMsgCDNotFound)"), "ウイザード情報"));
+        return;
+    }
+    for (;;) {
+        switch (wizard->Execute()) {
+        case TStartChoice::Cancelled:
+            return;
+        case TStartChoice::CloseProgram:
+            close();
+            return;
+        case TStartChoice::OpenDocument:
+            if (OpenDocument({}))
+                return;
+            break;
+        case TStartChoice::NewDocument: {
+            std::unique_ptr<TLabelData> document = wizard->TakeDocument();
+            if (!document)
+                return;
+            document->SetModified(true);
+            replaceDocument(std::move(document), {});
+            UpdateTitle();
+            layoutView_->ResetView();
+            ShowView(layoutView_);
+            return;
+        }
+        }
+    }
+}
+
+void TfrmMain::DropFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const QString file = files.constFirst();
+    raise();
+    activateWindow();
+    QFile in(file);
+    QByteArray head;
+    if (in.open(QIODevice::ReadOnly))
+        head = in.read(8);
+    if (IsCompoundFile(std::string_view(head.constData(), std::size_t(head.size())))) {
+        OpenDocument(file);
+        return;
+    }
+    if (IsImageFileName(file)) {
+        if (hosted_ && hosted_ == layoutView_)
+            hosted_->AddImageFile(file);
+        return;
+    }
+    ShowInfo("指定された画像形式には対応していません。");
+}
+
+bool IsImageFileName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        return false;
+    std::string list;
+    try {
+        list = ExpandMacros("$(ImageFileExtentions)");
+    } catch (const EMacroString&) {
+        return false;
+    }
+    // Every entry followed by ";", so ".jp" does not match ".jpg".
+    const std::string wanted = UpperCase("." + suffix.toStdString() + ";");
+    return UpperCase(list + ";").find(wanted) != std::string::npos;
+}
+
+}  // namespace orvella
