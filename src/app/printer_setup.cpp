@@ -26,27 +26,13 @@ namespace orvella {
 std::string ApplicationPrinter() { return ApplicationPrinterObject().Device; }
 void SetApplicationPrinter(const std::string& name) { ApplicationPrinterObject().Device = name; }
 
-bool ValidateApplicationPrinter(const IPrinterList& printers)
-{
-    const std::string current = ApplicationPrinter();
-    try {
-        const std::vector<std::string> names = printers.Names();
-        if (!current.empty() && std::find(names.begin(), names.end(), current) != names.end() &&
-            printers.CanOpen(current))
-            return false;
-    } catch (const std::exception&) {
-    }
-    SetApplicationPrinter(SelectUsablePrinter(printers).value_or(""));
-    return true;
-}
-
 QComboBox* CreatePrinterChoice()
 {
     auto* choice = new QComboBox;
     const TSystemPrinterList printers;
     for (const std::string& name : printers.Names())
         choice->addItem(QString::fromStdString(name));
-    ValidateApplicationPrinter(printers);
+    ValidateApplicationPrinter(printers, CupsPrinterQuery());
     choice->setCurrentText(QString::fromStdString(ApplicationPrinter()));
     return choice;
 }

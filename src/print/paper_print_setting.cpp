@@ -126,16 +126,18 @@ bool ApplyPaperSize(TPrinterConfiguration& printer, const TPrintSettingData& dat
     copy.Assign(printer.GetDeviceMode());
     uint32_t fields = kFieldOrientation;
     int16_t orientation = data.Landscape ? kLandscape : kPortrait;
-    TPrinterForm& forms = printer.GetForms();
-    int index = forms.FindNearSize(data.Width, data.Height);
+    int index = printer.GetForms().FindNearSize(data.Width, data.Height);
     if (index < 0) {
-        index = forms.FindNearSize(data.Height, data.Width);
+        index = printer.GetForms().FindNearSize(data.Height, data.Width);
         if (index >= 0)
             orientation = orientation == kLandscape ? kPortrait : kLandscape;
     }
-    // CUPS takes no new forms from a program: a size the printer lacks
-    // goes as the user size when the printer has one.
+    // A size the printer lacks becomes a form of its own where the printer
+    // takes custom sizes; otherwise it goes as the user size, when there is one.
+    if (index < 0 && printer.AddForm(NewFormName(data.Width, data.Height), data.Width, data.Height))
+        index = printer.GetForms().FindNearSize(data.Width, data.Height);
     fields |= kFieldPaperSource;
+    TPrinterForm& forms = printer.GetForms();
     const int32_t paper = index >= 0 ? forms.GetItem(index).GetPaperId() : -1;
     copy.SetOrientation(orientation);
     if (paper < 0 || paper == kUserPaperSize) {

@@ -70,8 +70,9 @@ void FillPrintSettingData(TPrintSettingData& data, TPrinterConfiguration& printe
 // "A4(210 x 297mm)" for a standard size, else "120 x 180mm".
 std::string NewFormName(int32_t width, int32_t height);
 
-// Sets the device mode's paper and orientation for the size; false when
-// the printer has no form for it (nor a user size).
+// Sets the device mode's paper and orientation for the size, adding a form
+// for it where the printer takes custom sizes; false when the printer has
+// no form for it and takes none (nor a user size).
 bool ApplyPaperSize(TPrinterConfiguration& printer, const TPrintSettingData& data);
 
 // The table of the program catalog (empty without one), made once.

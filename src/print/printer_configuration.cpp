@@ -2,16 +2,21 @@
 
 #include "frame/printer_list.h"
 #include "print/printer_selection.h"
+#include "print/user_forms.h"
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvella {
 
 namespace {
+
+constexpr int32_t kFirstAddedFormId = 257;
 
 TPrinterMedia fromCups(const cups_size_t& size)
 {
@@ -80,6 +85,21 @@ public:
         return options;
     }
 
+    bool AcceptsCustomSize(const std::string& printer, int32_t width, int32_t height) override
+    {
+        bool accepted = false;
+        withDest(printer, [&](cups_dest_t* dest, cups_dinfo_t* info) {
+            // Without a listed size of these measures CUPS answers with a
+            // custom size when the size lies in the printer's custom range.
+            cups_size_t size;
+            if (cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, width * 10, height * 10,
+                                       CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                accepted = std::string_view(size.media).rfind("custom_", 0) == 0 ||
+                           (size.width == width * 10 && size.length == height * 10);
+        });
+        return accepted;
+    }
+
 private:
     template <class Use>
     void withDest(const std::string& printer, Use use)
@@ -137,8 +157,26 @@ TPrinterForm& TPrinterConfiguration::GetForms()
         if (name_ != kPdfPrinterName)
             for (const TPrinterMedia& media : query_->Media(name_))
                 forms_->Add(TFormInfo(media.Name, forms_->Count() + 1, media.Width, media.Height));
+        // Added forms number from just above the user size, as such forms do
+        // in a device mode, and never within the printer's own numbers.
+        int32_t next = std::max(kFirstAddedFormId, forms_->Count() + 1);
+        if (name_ != kPdfPrinterName)
+            for (const TUserForm& form : UserForms(name_))
+                forms_->Add(TFormInfo(form.Name, next++, form.Width, form.Height));
     }
     return *forms_;
+}
+
+bool TPrinterConfiguration::AddForm(const std::string& name, int32_t width, int32_t height)
+{
+    if (name_ == kPdfPrinterName || name.empty() || width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF)
+        return false;
+    if (GetForms().FindByName(name) >= 0 || !query_->AcceptsCustomSize(name_, width, height))
+        return false;
+    if (!AddUserForm(name_, {name, width, height}))
+        return false;
+    forms_.reset();
+    return true;
 }
 
 std::optional<TPrinterMedia> TPrinterConfiguration::CurrentMedia()

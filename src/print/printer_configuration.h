@@ -35,6 +35,8 @@ public:
     virtual std::optional<TPrinterMedia> DefaultMedia(const std::string& printer) = 0;
     // The destination's options as "name=value".
     virtual std::vector<std::string> Options(const std::string&) { return {}; }
+    // Whether the printer takes a page of that size (0.1 mm) as a custom size.
+    virtual bool AcceptsCustomSize(const std::string&, int32_t, int32_t) { return false; }
 };
 
 // libcups behind the question (CUPS_SERVER and the user's CUPS settings
@@ -54,6 +56,12 @@ public:
     TPrinterForm& GetForms();
     void RestoreDefaults() { current_.Assign(default_); }
     void ClearForms() { forms_.reset(); }
+    // Adds a form of that size (0.1 mm) for a printer that takes the size
+    // as a custom size; it stays with the printer for later runs (see
+    // user_forms.h). False for a name the printer already offers, a size it
+    // does not take, and the PDF printer, which needs no forms. Drops the
+    // cached forms when one was added.
+    bool AddForm(const std::string& name, int32_t width, int32_t height);
     // Makes this printer the application printer with a copy of the current
     // device mode; nothing else changes the application printer's settings.
     void ApplyToPrinter();

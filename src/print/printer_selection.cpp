@@ -95,4 +95,24 @@ bool SelectDefaultPrinter(const IPrinterList& printers, std::shared_ptr<IPrinter
     return false;
 }
 
+bool ValidateApplicationPrinter(const IPrinterList& printers, std::shared_ptr<IPrinterQuery> query,
+                                const std::function<std::string()>& profileDevice)
+{
+    TApplicationPrinter& printer = ApplicationPrinterObject();
+    try {
+        // Kept as it is, device mode and all.
+        if (!printer.Device.empty() && PrinterExists(printers, printer.Device) &&
+            CanOpenPrinter(printers, printer.Device))
+            return false;
+    } catch (const std::exception&) {
+    }
+    // A printer that went away must not stay chosen.
+    if (!SelectDefaultPrinter(printers, std::move(query), profileDevice)) {
+        printer.Device.clear();
+        printer.Driver.clear();
+        printer.Port.clear();
+    }
+    return true;
+}
+
 }  // namespace orvella

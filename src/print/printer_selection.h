@@ -47,4 +47,11 @@ void SelectPrinterByName(const IPrinterList& printers, const std::string& name,
 bool SelectDefaultPrinter(const IPrinterList& printers, std::shared_ptr<IPrinterQuery> query,
                           const std::function<std::string()>& profileDevice = SystemProfileDevice);
 
+// Reads the printer list anew and keeps the application printer, with its
+// device mode as it was, when it is still listed and opens (false).
+// Otherwise the default printer takes its place, as SelectDefaultPrinter
+// chooses it, or none when no printer opens (true: it was replaced).
+bool ValidateApplicationPrinter(const IPrinterList& printers, std::shared_ptr<IPrinterQuery> query,
+                                const std::function<std::string()>& profileDevice = SystemProfileDevice);
+
 }  // namespace orvella

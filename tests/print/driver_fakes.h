@@ -156,11 +156,18 @@ public:
     std::string MakeAndModel(const std::string&) override { return driver_; }
     std::vector<TPrinterMedia> Media(const std::string&) override { return media_; }
     std::optional<TPrinterMedia> DefaultMedia(const std::string&) override { return std::nullopt; }
+    bool AcceptsCustomSize(const std::string&, int32_t width, int32_t height) override
+    {
+        return width <= customLimit_ && height <= customLimit_;
+    }
+    // Custom sizes up to this many 0.1 mm both ways (none by default).
+    void AcceptCustomSizesUpTo(int32_t limit) { customLimit_ = limit; }
 
 private:
     std::string printer_;
     std::string driver_;
     std::vector<TPrinterMedia> media_;
+    int32_t customLimit_ = 0;
 };
 
 }  // namespace orvella::test

@@ -7,6 +7,8 @@
 #include "print/canon_ext_ddi.h"
 #include "print/paper_print_setting.h"
 #include "print/pic.h"
+#include "print/printer_configuration.h"
+#include "print/user_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,45 @@ TEST(PaperPrintSetting, PaperSizeTakesTheNearFormOrTurnsTheOrientation)
     const std::vector<uint8_t> before = printer.GetDeviceMode().GetDevModeA();
     EXPECT_FALSE(ApplyPaperSize(printer, data)) << "no such form and no user size";
     EXPECT_EQ(printer.GetDeviceMode().GetDevModeA(), before);
+}
+
+TEST(PaperPrintSetting, AMissingSizeBecomesAFormWhereThePrinterTakesCustomSizes)
+{
+    ForgetUserForms();
+    const std::vector<TPrinterMedia> media{{"a4", 2100, 2970}};
+    auto query = std::make_shared<FakePrinterQuery>("disc", "Driver", media);
+    query->AcceptCustomSizesUpTo(3000);
+    TPrinterConfiguration printer("disc", query);
+    TPrintSettingData data{1200, 1800, false};
+    ASSERT_TRUE(ApplyPaperSize(printer, data));
+    EXPECT_EQ(Word(printer, 46), 257) << "the added form's number";
+    const int index = printer.GetForms().FindByName("120 x 180mm");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(printer.GetForms().GetItem(index).Width(), 1200);
+
+    // The form stays with the printer: another configuration finds it and
+    // adds nothing; a name the printer offers is refused.
+    TPrinterConfiguration again("disc", query);
+    EXPECT_EQ(again.GetForms().Count(), 2);
+    EXPECT_FALSE(again.AddForm("120 x 180mm", 1200, 1800));
+    EXPECT_FALSE(again.AddForm("huge", 3100, 1000)) << "outside the custom range";
+    EXPECT_TRUE(again.AddForm("A5(148 x 210mm)", 1480, 2100));
+    EXPECT_EQ(again.GetForms().GetItem(2).GetPaperId(), 258);
+
+    TPrinterConfiguration pdf("PDF file");
+    EXPECT_FALSE(pdf.AddForm("120 x 180mm", 1200, 1800)) << "the PDF printer prints any size";
+    ForgetUserForms();
+}
+
+TEST(PaperPrintSetting, StoredFormsSkipWhatDoesNotParse)
+{
+    const std::vector<TUserForm> forms{{"120 x 180mm", 1200, 1800}, {"A5(148 x 210mm)", 1480, 2100}};
+    const std::string text = FormatUserForms(forms);
+    const std::vector<TUserForm> back = ParseUserForms(text + "no tabs\n\t1\t2\nbig\t40000\t10\nneg\t-1\t5\nx\t1\t2z\n");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Name, "A5(148 x 210mm)");
+    EXPECT_EQ(back[1].Height, 2100);
+    EXPECT_TRUE(ParseUserForms("").empty());
 }
 
 TEST(PaperPrintSetting, CanonPathKeepsTheCartridgeAndSetsMediaAndQuality)

@@ -9,6 +9,8 @@
 #include "driver_fakes.h"
 #include "print/canon_ext_ddi.h"
 #include "print/epson_epdi.h"
+#include "print/printer_configuration.h"
+#include "print/printer_selection.h"
 #include "../frame/frame_fixture.h"
 
 #include <QApplication>
@@ -214,17 +216,28 @@ TEST_F(PrintWindow, PrinterSetupChoosesThePrinterThePrintWindowStartsWith)
 namespace orvella::test {
 namespace {
 
+// The printing system of the destinations below: it opens whatever it lists.
+class ListedPrinterQuery : public IPrinterQuery {
+public:
+    bool Exists(const std::string&) override { return true; }
+    std::string MakeAndModel(const std::string&) override { return "Generic"; }
+    std::vector<TPrinterMedia> Media(const std::string&) override { return {}; }
+    std::optional<TPrinterMedia> DefaultMedia(const std::string&) override { return std::nullopt; }
+};
+
 TEST(ApplicationPrinter, AGonePrinterGivesWayToTheDefault)
 {
+    const auto query = std::make_shared<ListedPrinterQuery>();
+    const auto noProfile = [] { return std::string(); };
     const TSystemPrinterList before([] { return TPrinterDestinations{{"Laser", "Inkjet"}, "Laser"}; });
     SetApplicationPrinter("Inkjet");
-    EXPECT_FALSE(ValidateApplicationPrinter(before));
+    EXPECT_FALSE(ValidateApplicationPrinter(before, query, noProfile));
     EXPECT_EQ(ApplicationPrinter(), "Inkjet");
     const TSystemPrinterList after([] { return TPrinterDestinations{{"Laser"}, "Laser"}; });
-    EXPECT_TRUE(ValidateApplicationPrinter(after));
+    EXPECT_TRUE(ValidateApplicationPrinter(after, query, noProfile));
     EXPECT_EQ(ApplicationPrinter(), "Laser");
     const TSystemPrinterList none([] { return TPrinterDestinations{}; });
-    EXPECT_TRUE(ValidateApplicationPrinter(none));
+    EXPECT_TRUE(ValidateApplicationPrinter(none, query, noProfile));
     EXPECT_EQ(ApplicationPrinter(), "PDF file");
 }
 

@@ -169,3 +169,32 @@ INSTANTIATE_TEST_SUITE_P(Table, SelectDefault, ::testing::Values(
 
 }  // namespace
 }  // namespace orvella::test
+
+namespace orvella::test {
+namespace {
+
+TEST_F(PrinterSelection, ValidatingKeepsAPrinterThatStaysAndReplacesOneThatWent)
+{
+    SelectPrinterByName(ToldPrinterList({"Laser", "Inkjet"}, "Laser", {"Laser", "Inkjet"}), "Inkjet", query_);
+    ApplicationPrinterObject().DeviceMode.SetOrientation(2);
+
+    // Still there: kept with the orientation the user set.
+    EXPECT_FALSE(ValidateApplicationPrinter(ToldPrinterList({"Laser", "Inkjet"}, "Laser", {"Laser", "Inkjet"}),
+                                            query_, [] { return std::string(); }));
+    EXPECT_EQ(ApplicationPrinterObject().Device, "Inkjet");
+    EXPECT_EQ(ApplicationPrinterObject().DeviceMode.Orientation(), 2);
+
+    // Deleted from the system: the default printer takes its place.
+    EXPECT_TRUE(ValidateApplicationPrinter(ToldPrinterList({"Laser", "PDF file"}, "Laser", {"Laser", "PDF file"}),
+                                           query_, [] { return std::string(); }));
+    EXPECT_EQ(ApplicationPrinterObject().Device, "Laser");
+    EXPECT_EQ(ApplicationPrinterObject().Driver, "Laser driver");
+
+    // Listed but no longer opening, and nothing else opens: none stays chosen.
+    EXPECT_TRUE(ValidateApplicationPrinter(ToldPrinterList({"Laser"}, "Laser", {}), query_,
+                                           [] { return std::string(); }));
+    EXPECT_EQ(ApplicationPrinterObject().Device, "");
+}
+
+}  // namespace
+}  // namespace orvella::test
