@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace orvella {
@@ -31,6 +32,22 @@ std::vector<int32_t> nearestMap(int32_t start, int32_t length, int32_t count, bo
         map[std::size_t(i)] = mirrored ? start + length - 1 - offset : start + offset;
     }
     return map;
+}
+
+// Copies the pixels of target columns x0..x1 from the source columns the
+// map gives (indexed by target column). Between 24- and 32-bit pixels the
+// colour bytes go across and a fourth byte is written as 0, as a pixel
+// value of 24 bits holds.
+template <int SourceBytes, int TargetBytes>
+void copyMappedPixels(const uint8_t* source, uint8_t* target, const int32_t* map, int32_t x0, int32_t x1)
+{
+    constexpr int colourBytes = SourceBytes < TargetBytes ? SourceBytes : TargetBytes;
+    for (int32_t x = x0; x < x1; ++x) {
+        uint8_t* pixel = target + std::size_t(x) * TargetBytes;
+        std::memcpy(pixel, source + std::size_t(map[x]) * SourceBytes, colourBytes);
+        if constexpr (TargetBytes > SourceBytes)
+            pixel[3] = 0;
+    }
 }
 
 }  // namespace
@@ -83,17 +100,56 @@ void TCanvas::transfer(const TRect& dest, TPixelSurface* source, const std::vect
     for (std::size_t i = 1; straightCopy && i < columns.size(); ++i)
         straightCopy = columns[i] == columns[0] + int32_t(i);
 
+    // A stretched copy between surfaces of one format moves pixels by the
+    // column map; a row whose source row and clip are those of the row just
+    // done is a copy of that row, which is most rows of a picture enlarged.
+    const bool wholePixels = format != TPixelFormat::pf8bit && sourceFormat != TPixelFormat::pf8bit;
+    bool stretchedCopy = source && rop == SRCCOPY && (sourceFormat == format || wholePixels) && !straightCopy;
+    for (std::size_t i = 0; stretchedCopy && i < columns.size(); ++i)
+        stretchedCopy = columns[i] >= 0 && columns[i] < source->Width();
+    int32_t doneRow = -1, doneSourceRow = -1;
+
     const auto* clip = state_.Clip ? &clipRows() : nullptr;
     for (int32_t y = area.Top; y < area.Bottom; ++y) {
         const uint8_t* sourceRow = nullptr;
+        int32_t sy = -1;
         if (source) {
-            const int32_t sy = rows[std::size_t(y - dest.Top)];
+            sy = rows[std::size_t(y - dest.Top)];
             if (sy < 0 || sy >= source->Height())
                 continue;
             sourceRow = source->Row(sy);
         }
         uint8_t* row = surface->Row(y);
+        const bool repeatsDoneRow =
+            stretchedCopy && doneRow == y - 1 && doneSourceRow == sy &&
+            (!clip || (*clip)[std::size_t(y - clipRowsTop_)] == (*clip)[std::size_t(doneRow - clipRowsTop_)]);
+        if (stretchedCopy) {
+            doneRow = y;
+            doneSourceRow = sy;
+        }
+        const uint8_t* doneRowPixels = repeatsDoneRow ? surface->Row(y - 1) : nullptr;
         auto run = [&](int32_t x0, int32_t x1) {
+            if (doneRowPixels) {
+                if (x1 > x0)
+                    std::copy_n(doneRowPixels + std::size_t(x0) * bytesPerPixel, std::size_t(x1 - x0) * bytesPerPixel,
+                                row + std::size_t(x0) * bytesPerPixel);
+                return;
+            }
+            if (stretchedCopy) {
+                const int32_t* map = columns.data() - dest.Left;
+                const int sourceBytes = BytesPerPixel(sourceFormat);
+                if (sourceBytes == 4 && bytesPerPixel == 4)
+                    copyMappedPixels<4, 4>(sourceRow, row, map, x0, x1);
+                else if (sourceBytes == 3 && bytesPerPixel == 4)
+                    copyMappedPixels<3, 4>(sourceRow, row, map, x0, x1);
+                else if (sourceBytes == 4 && bytesPerPixel == 3)
+                    copyMappedPixels<4, 3>(sourceRow, row, map, x0, x1);
+                else if (bytesPerPixel == 3)
+                    copyMappedPixels<3, 3>(sourceRow, row, map, x0, x1);
+                else
+                    copyMappedPixels<1, 1>(sourceRow, row, map, x0, x1);
+                return;
+            }
             if (straightCopy) {
                 // Columns outside the source are left alone, as below.
                 const int64_t shift = int64_t(columns[0]) - dest.Left;

@@ -3,6 +3,7 @@
 #include "platform/win_math.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace orvella {
@@ -67,6 +68,10 @@ void TGRBlender::Execute()
         height(dest) != height(alpha))
         return;
     const auto& table = BlendTable();
+    // The alpha of a map value depends on the value alone: asked once per value.
+    std::array<std::size_t, 256> blendRows{};
+    for (int v = 0; v < 256; ++v)
+        blendRows[std::size_t(v)] = std::size_t(Alpha(uint8_t(v))) * 511;
     const int bpp = BytesPerPixel(Dest->PixelFormat());
     const int32_t rows = height(dest);
     if (Progress)
@@ -76,7 +81,7 @@ void TGRBlender::Execute()
         const uint8_t* s = Source->Row(source.Top + y) + std::size_t(source.Left) * bpp;
         const uint8_t* m = AlphaMap->Row(alpha.Top + y) + alpha.Left;
         for (int32_t x = 0; x < width(dest); ++x) {
-            const std::size_t row = std::size_t(Alpha(m[x])) * 511;
+            const std::size_t row = blendRows[m[x]];
             for (int c = 0; c < 3; ++c) {
                 uint8_t& target = d[bpp * x + c];
                 target = uint8_t(target + table[row + std::size_t(s[bpp * x + c] - target + 255)]);

@@ -57,6 +57,42 @@ void readBGR(const TBitmap& bitmap, int32_t x, int32_t y, uint8_t& b, uint8_t& g
     }
 }
 
+// The pixels of one source row at the given columns, as B, G, R bytes.
+void readRowBGR(const TBitmap& bitmap, int32_t y, const int32_t* columns, int32_t count, uint8_t* out)
+{
+    const uint8_t* row = bitmap.Row(y);
+    switch (bitmap.PixelFormat()) {
+    case TPixelFormat::pf8bit:
+        for (int32_t x = 0; x < count; ++x)
+            readBGR(bitmap, columns[x], y, out[3 * x], out[3 * x + 1], out[3 * x + 2]);
+        return;
+    case TPixelFormat::pf24bit:
+        for (int32_t x = 0; x < count; ++x)
+            std::memcpy(out + 3 * x, row + 3 * std::size_t(columns[x]), 3);
+        return;
+    case TPixelFormat::pf32bit:
+        for (int32_t x = 0; x < count; ++x)
+            std::memcpy(out + 3 * x, row + 4 * std::size_t(columns[x]), 3);
+        return;
+    }
+}
+
+// The grey of one source row's pixels at the given columns.
+void readRowGrey(const TBitmap& bitmap, int32_t y, const int32_t* columns, int32_t count, uint8_t* out)
+{
+    const uint8_t* row = bitmap.Row(y);
+    const int step = bitmap.PixelFormat() == TPixelFormat::pf24bit ? 3 : bitmap.PixelFormat() == TPixelFormat::pf32bit ? 4 : 0;
+    if (step == 0) {
+        for (int32_t x = 0; x < count; ++x)
+            out[x] = GreyAt(bitmap, columns[x], y);
+        return;
+    }
+    for (int32_t x = 0; x < count; ++x) {
+        const uint8_t* p = row + std::size_t(step) * std::size_t(columns[x]);
+        out[x] = greyOf(p[0], p[1], p[2]);
+    }
+}
+
 TColor colorAt24(const TBitmap& bitmap, int32_t x, int32_t y)
 {
     const uint8_t* p = bitmap.Row(y) + 3 * x;
@@ -100,22 +136,29 @@ void StretchIntoCoverage(TBitmap& coverage, const TRect& logical, const TBitmap&
     const std::vector<int32_t> columns =
         sampleIndices(width, source.Width(), inside.Left - device.Left, RectWidth(inside));
     const std::vector<int32_t> rows = sampleIndices(height, source.Height(), inside.Top - device.Top, RectHeight(inside));
+    const int32_t count = RectWidth(inside);
+    std::vector<uint8_t> greys(std::size_t(count), 0);
+    int32_t greysRow = -1;
     for (int32_t y = inside.Top; y < inside.Bottom; ++y) {
-        uint8_t* out = coverage.Row(y);
+        uint8_t* out = coverage.Row(y) + inside.Left;
+        // Enlarged pictures repeat source rows: their greys are read once.
         const int32_t sy = rows[std::size_t(y - inside.Top)];
-        for (int32_t x = inside.Left; x < inside.Right; ++x) {
-            const uint8_t grey = GreyAt(source, columns[std::size_t(x - inside.Left)], sy);
-            switch (op) {
-            case TCoverageOp::Copy:
-                out[x] = grey;
-                break;
-            case TCoverageOp::Invert:
-                out[x] = uint8_t(255 - grey);
-                break;
-            case TCoverageOp::And:
-                out[x] = uint8_t(out[x] & grey);
-                break;
-            }
+        if (sy != greysRow) {
+            readRowGrey(source, sy, columns.data(), count, greys.data());
+            greysRow = sy;
+        }
+        switch (op) {
+        case TCoverageOp::Copy:
+            std::memcpy(out, greys.data(), greys.size());
+            break;
+        case TCoverageOp::Invert:
+            for (int32_t x = 0; x < count; ++x)
+                out[x] = uint8_t(255 - greys[std::size_t(x)]);
+            break;
+        case TCoverageOp::And:
+            for (int32_t x = 0; x < count; ++x)
+                out[x] = uint8_t(out[x] & greys[std::size_t(x)]);
+            break;
         }
     }
 }
@@ -129,9 +172,10 @@ void StretchNearest24(const TBitmap& source, TBitmap& target, int32_t width, int
     const std::vector<int32_t> rows = sampleIndices(height, source.Height(), 0, height);
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* out = target.Row(y);
-        for (int32_t x = 0; x < width; ++x) {
-            readBGR(source, columns[std::size_t(x)], rows[std::size_t(y)], out[3 * x], out[3 * x + 1], out[3 * x + 2]);
-        }
+        if (y > 0 && rows[std::size_t(y)] == rows[std::size_t(y - 1)])
+            std::memcpy(out, target.Row(y - 1), 3 * std::size_t(width));
+        else
+            readRowBGR(source, rows[std::size_t(y)], columns.data(), width, out);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPdfWriter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,34 @@ TEST(StretchBlt, RepeatsPixelsAndMirrors)
     dest.Canvas().StretchBlt(0, 0, 4, 1, source.Canvas(), 0, 0, 2, 1, SRCCOPY);
     dest.Canvas().StretchBlt(4, 1, -4, 1, source.Canvas(), 0, 0, 2, 1, SRCCOPY);
     EXPECT_EQ(test::PixelPicture(dest, test::BasicLegend()), "rrbb\nbbrr\n");
+}
+
+// An enlargement repeats source rows; under a round clip each row still
+// keeps to its own spans, and pixels outside the clip or the picture stay.
+TEST(StretchBlt, EnlargedRowsKeepToTheirOwnClipSpansAcrossFormats)
+{
+    TBitmap source(3, 3, TPixelFormat::pf24bit);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            source.Canvas().SetPixel(x, y, RGB(uint8_t(40 * x + 1), uint8_t(40 * y + 2), uint8_t(x * 3 + y)));
+    for (const TPixelFormat format : {TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        TBitmap dest(14, 14, format);
+        TCanvas& canvas = dest.Canvas();
+        canvas.Brush().Color = RGB(7, 8, 9);
+        canvas.FillRect({0, 0, 14, 14});
+        const QRegion round(QRect(1, 1, 12, 12), QRegion::Ellipse);
+        canvas.SelectClipRgn(round);
+        canvas.StretchBlt(1, 1, 12, 12, source.Canvas(), 0, 0, 3, 3, SRCCOPY);
+        for (int32_t y = 0; y < 14; ++y) {
+            for (int32_t x = 0; x < 14; ++x) {
+                const bool inside = round.contains(QPoint(x, y));
+                const TColor want = inside ? source.Canvas().GetPixel((x - 1) / 4, (y - 1) / 4) : RGB(7, 8, 9);
+                ASSERT_EQ(canvas.GetPixel(x, y), want) << int(format) << "-bit at " << x << "," << y;
+            }
+        }
+        if (format == TPixelFormat::pf32bit)
+            EXPECT_EQ(dest.Row(6)[4 * 6 + 3], 0) << "a copied 24-bit pixel has no fourth byte";
+    }
 }
 
 TEST(StretchBlt, HalftoneAveragesWhatItShrinks)
