@@ -163,8 +163,9 @@ TEST(StretchBlt, EnlargedRowsKeepToTheirOwnClipSpansAcrossFormats)
                 ASSERT_EQ(canvas.GetPixel(x, y), want) << int(format) << "-bit at " << x << "," << y;
             }
         }
-        if (format == TPixelFormat::pf32bit)
+        if (format == TPixelFormat::pf32bit) {
             EXPECT_EQ(dest.Row(6)[4 * 6 + 3], 0) << "a copied 24-bit pixel has no fourth byte";
+        }
     }
 }
 
