@@ -103,7 +103,6 @@ TfrmLabelDataBrowser::TfrmLabelDataBrowser(const TLabelDataBrowserRequest& reque
 {
     setObjectName(QStringLiteral("frmLabelDataBrowser"));
     setWindowTitle(request.Caption);
-    resize(640, 480);
     ChooseFolder = [](QWidget* owner, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, QStringLiteral("パスの選択"), start);
     };
@@ -121,6 +120,8 @@ TfrmLabelDataBrowser::TfrmLabelDataBrowser(const TLabelDataBrowserRequest& reque
     btnHistory_->setText(QStringLiteral("▼"));
     btnHistory_->setMenu(historyMenu_);
     btnHistory_->setPopupMode(QToolButton::InstantPopup);
+    // The caption is the arrow already.
+    btnHistory_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     btnHistory_->setEnabled(request.History != nullptr);
     btnBrowse_ = new QPushButton(QStringLiteral("参照"), this);
     btnBrowse_->setAutoDefault(false);
@@ -139,9 +140,7 @@ TfrmLabelDataBrowser::TfrmLabelDataBrowser(const TLabelDataBrowserRequest& reque
     lvThumbnails_->setResizeMode(QListView::Adjust);
     lvThumbnails_->setMovement(QListView::Static);
     lvThumbnails_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvThumbnails_->setUniformItemSizes(true);
     lvThumbnails_->setWordWrap(true);
-    lvThumbnails_->setTextElideMode(Qt::ElideMiddle);
     lvDetails_ = new QTreeWidget(this);
     lvDetails_->setRootIsDecorated(false);
     lvDetails_->setUniformRowHeights(true);

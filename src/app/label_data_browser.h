@@ -92,6 +92,9 @@ public:
     static constexpr int kViewStyleIcons = 0;
     static constexpr int kViewStyleReport = 3;
 
+    // Room for a few rows of the larger thumbnails.
+    QSize sizeHint() const override { return {680, 500}; }
+
 protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
