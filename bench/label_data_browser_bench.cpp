@@ -5,14 +5,12 @@
 
 #include "app/label_data_browser.h"
 #include "document/label_data.h"
-#include "document/lo_rect_base.h"
+#include "bench_label.h"
 #include "drawing/do_list.h"
 #include "formats/class_registry.h"
-#include "formats/property_table.h"
 #include "frame/app_frame.h"
 #include "frame/history_manager.h"
 #include "frame/program_macros.h"
-#include "graphics/canvas.h"
 #include "library/template_list.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
@@ -35,30 +33,7 @@ constexpr int kDocuments = 200;
 // Shown as soon as this many previews are in.
 constexpr int kFirstPreviews = 10;
 
-class TBrowserBenchLabel : public TLORectBase {
-    ORVELLA_PERSISTENT(TBrowserBenchLabel)
-
-public:
-    int32_t Color = 0;
-    void SetExtent(int32_t width, int32_t height) override
-    {
-        SetWidth(width);
-        SetHeight(height);
-    }
-    void DrawOutline(TCanvas&) override {}
-    void Paint(TCanvas& canvas) override
-    {
-        canvas.Brush().Color = TColor(Color);
-        canvas.FillRect(Rect());
-    }
-};
-
-const TClassInfo& TBrowserBenchLabel::StaticClassInfo()
-{
-    static const TClassInfo info = DeclareClass<TBrowserBenchLabel, TLORectBase>(
-        "TBrowserBenchLabel", {IntegerProperty("Color", &TBrowserBenchLabel::Color)});
-    return info;
-}
+using bench::TBenchLabel;
 
 QApplication& application()
 {
@@ -88,7 +63,7 @@ public:
         frame_.SetSettingsStore(std::make_shared<TSettingsStore>((folder_ / "settings.ini").string()));
 
         RegisterLabelDataClasses();
-        RegisterClass(TBrowserBenchLabel::StaticClassInfo());
+        RegisterClass(TBenchLabel::StaticClassInfo());
         TMatrixPaperInfo paper;
         paper.PaperName = "Bench";
         paper.PortraitWidth = 2100;
@@ -100,7 +75,7 @@ public:
         for (int i = 0; i < kDocuments; ++i) {
             TLabelData document;
             document.SetPaper(paper);
-            TBrowserBenchLabel label;
+            TBenchLabel label;
             label.SetBoundsRect({100 + i, 200, 1000, 900 - i});
             label.Color = 0x102030 * (i % 7 + 1);
             TDOList list;
