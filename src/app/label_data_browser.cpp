@@ -418,7 +418,9 @@ QIcon TfrmLabelDataBrowser::thumbnailIcon(const TThumb& thumb) const
         painter.drawRect(0, 0, size - 1, size - 1);
         return QIcon(pixmap);
     }
-    const QSize fitted = source.size().scaled(size - 2, size - 2, Qt::KeepAspectRatio);
+    // Fitted into the square, its proportions kept.
+    const double scale = std::min(double(size - 2) / source.width(), double(size - 2) / source.height());
+    const QSize fitted(std::max(1, qRound(source.width() * scale)), std::max(1, qRound(source.height() * scale)));
     const QRect target(QPoint((size - fitted.width()) / 2, (size - fitted.height()) / 2), fitted);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, source);

@@ -34,16 +34,16 @@ bool IsTemplateFileName(std::string_view fileName)
     return SameText(extension, ".ovd") || SameText(extension, ".ovt") || SameText(extension, ".ovj");
 }
 
-TFaceAspect FaceAspectOf(const TRect& rect)
+TFaceProportion FaceProportionOf(const TRect& rect)
 {
     const double width = double(int64_t(rect.Right) - rect.Left);
     const double height = double(int64_t(rect.Bottom) - rect.Top);
     if (height <= 0)
-        return TFaceAspect::Wide;
+        return TFaceProportion::Wide;
     const double ratio = width / height;
     if (ratio > 0.9 && ratio < 1.1)
-        return TFaceAspect::Square;
-    return ratio > 1 ? TFaceAspect::Wide : TFaceAspect::Tall;
+        return TFaceProportion::Square;
+    return ratio > 1 ? TFaceProportion::Wide : TFaceProportion::Tall;
 }
 
 bool TemplateFaceFits(const TFaceInfo& current, const TPaperInfo& templatePaper, int face)
@@ -56,7 +56,7 @@ bool TemplateFaceFits(const TFaceInfo& current, const TPaperInfo& templatePaper,
         return false;
     if (current.FaceRect.IsEmpty())
         return true;
-    return FaceAspectOf(candidate.FaceRect) == FaceAspectOf(current.FaceRect);
+    return FaceProportionOf(candidate.FaceRect) == FaceProportionOf(current.FaceRect);
 }
 
 namespace {

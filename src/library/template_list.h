@@ -65,12 +65,12 @@ private:
 bool IsTemplateFileName(std::string_view fileName);
 
 // Faces are compared by the class of width / height.
-enum class TFaceAspect { Square, Wide, Tall };
-TFaceAspect FaceAspectOf(const TRect& rect);
+enum class TFaceProportion { Square, Wide, Tall };
+TFaceProportion FaceProportionOf(const TRect& rect);
 
 // Whether face `face` of a template's paper fits the current face: the same
 // purpose (unless the current purpose is "*"), and, when the current face
-// has a rectangle, the same aspect class.
+// has a rectangle, the same proportion class.
 bool TemplateFaceFits(const TFaceInfo& current, const TPaperInfo& templatePaper, int face);
 
 }  // namespace orvella

@@ -116,28 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PurposeCase{"otherPurpose", "DVDTomeca", 0, 0, false, {}, {}}),
     [](const ::testing::TestParamInfo<PurposeCase>& info) { return std::string(info.param.name); });
 
-struct AspectCase {
+struct ProportionCase {
     int32_t width, height;
-    TFaceAspect want;
+    TFaceProportion want;
 };
 
-class FaceAspect : public ::testing::TestWithParam<AspectCase> {};
+class FaceProportion : public ::testing::TestWithParam<ProportionCase> {};
 
-TEST_P(FaceAspect, ClassesByWidthOverHeight)
+TEST_P(FaceProportion, ClassesByWidthOverHeight)
 {
-    EXPECT_EQ(FaceAspectOf({0, 0, GetParam().width, GetParam().height}), GetParam().want);
+    EXPECT_EQ(FaceProportionOf({0, 0, GetParam().width, GetParam().height}), GetParam().want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FaceAspect,
-                         ::testing::Values(AspectCase{1200, 1150, TFaceAspect::Square},
-                                           AspectCase{1160, 1200, TFaceAspect::Square},
+INSTANTIATE_TEST_SUITE_P(Table, FaceProportion,
+                         ::testing::Values(ProportionCase{1200, 1150, TFaceProportion::Square},
+                                           ProportionCase{1160, 1200, TFaceProportion::Square},
                                            // The bounds themselves are not square.
-                                           AspectCase{900, 1000, TFaceAspect::Tall},
-                                           AspectCase{1100, 1000, TFaceAspect::Wide},
-                                           AspectCase{1099, 1000, TFaceAspect::Square},
-                                           AspectCase{500, 300, TFaceAspect::Wide},
-                                           AspectCase{300, 500, TFaceAspect::Tall},
-                                           AspectCase{500, 0, TFaceAspect::Wide}));
+                                           ProportionCase{900, 1000, TFaceProportion::Tall},
+                                           ProportionCase{1100, 1000, TFaceProportion::Wide},
+                                           ProportionCase{1099, 1000, TFaceProportion::Square},
+                                           ProportionCase{500, 300, TFaceProportion::Wide},
+                                           ProportionCase{300, 500, TFaceProportion::Tall},
+                                           ProportionCase{500, 0, TFaceProportion::Wide}));
 
 TEST(TemplateFit, ALandscapePaperIsComparedTurned)
 {
