@@ -148,8 +148,10 @@ void TTemplateList::ScanFolder(const std::string& folderOrPattern, const TFaceIn
 
     std::vector<std::string> names;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        // Only plain files (or links to them): opening a pipe or a device
+        // named like a document would wait for ever.
         std::error_code statError;
-        if (it->is_directory(statError))
+        if (!it->is_regular_file(statError))
             continue;
         const std::string name = it->path().filename().string();
         if (IsTemplateFileName(name) && matches(name))

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -155,6 +157,8 @@ TEST_F(TemplateScan, ScanFolderListsDocumentsInNameOrderAndSkipsWhatItCannotRead
     WriteFile(dir_.File("notes.txt"), "no document");
     WriteFile(dir_.File("zero.ovj"), "");
     std::filesystem::create_directory(dir_.File("folder.ovd"));
+    // A pipe named like a document is passed over, not opened (that would wait for a writer).
+    ASSERT_EQ(mkfifo(dir_.File("pipe.ovd").c_str(), 0600), 0);
     std::filesystem::copy_file(empty_, dir_.File("UPPER.OVJ"));
 
     TTemplateList list;
