@@ -4,6 +4,7 @@
 #include "graphics/encoded_images.h"
 #include "graphics/picture_ex.h"
 #include "label_files.h"
+#include "support/oracle.h"
 #include "support/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,27 @@ TEST_F(PreviewLoading, AMetafileComesBackToBeDrawnOnTheCallersThread)
     ASSERT_TRUE(result.Picture);
     const QImage drawn = RenderPreview(*result.Picture);
     EXPECT_FALSE(drawn.isNull());
+}
+
+// python3-olefile rewrites the preview stream in place with a picture that
+// names the PNG class but holds no PNG: the document still lists, and only
+// that face's preview is reported damaged.
+TEST_F(PreviewLoading, APreviewSpoiltByAnotherWriterIsReportedDamaged)
+{
+    ORVELLA_REQUIRE_TOOL(HaveOlefile(), "python3-olefile");
+    SaveLabelFile(good_, *FacePaper(1200, 1150, "CD", 2), {{0, 1}});
+    const char* script = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], write_mode=True)
+path = [e for e in ole.listdir() if e[-1] == 'Preview0'][0]
+size = ole.get_size(path)
+ole.write_stream(path, b'\x09TPNGImage\x89PNG' + b'\0' * (size - 14))
+ole.close()
+)";
+    const ToolRun run = RunProgram("/usr/bin/python3", {"-c", script, good_});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(LoadPreview({good_, 0, 0}).State, TPreviewState::Damaged);
+    EXPECT_EQ(LoadPreview({good_, 0, 1}).State, TPreviewState::Ready);
 }
 
 TEST_F(PreviewLoading, TheWorkerDeliversEveryResultInOrderOffTheCallersThread)
