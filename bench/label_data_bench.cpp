@@ -5,10 +5,8 @@
 
 #include "formats/class_registry.h"
 #include "document/label_data.h"
-#include "document/lo_rect_base.h"
-#include "formats/property_table.h"
+#include "bench_label.h"
 #include "drawing/do_list.h"
-#include "graphics/canvas.h"
 #include "paper/paper_info.h"
 
 #include <benchmark/benchmark.h>
@@ -25,30 +23,7 @@ namespace {
 constexpr int kSheets = 20;
 constexpr int kObjectsPerFace = 20;
 
-class TBenchLabel : public TLORectBase {
-    ORVELLA_PERSISTENT(TBenchLabel)
-
-public:
-    int32_t Color = 0;
-    void SetExtent(int32_t width, int32_t height) override
-    {
-        SetWidth(width);
-        SetHeight(height);
-    }
-    void DrawOutline(TCanvas&) override {}
-    void Paint(TCanvas& canvas) override
-    {
-        canvas.Brush().Color = TColor(Color);
-        canvas.FillRect(Rect());
-    }
-};
-
-const TClassInfo& TBenchLabel::StaticClassInfo()
-{
-    static const TClassInfo info =
-        DeclareClass<TBenchLabel, TLORectBase>("TBenchLabel", {IntegerProperty("Color", &TBenchLabel::Color)});
-    return info;
-}
+using bench::TBenchLabel;
 
 std::unique_ptr<TMatrixPaperInfo> BenchPaper()
 {

@@ -6,6 +6,7 @@
 #include "app/file_dialogs.h"
 #include "app/hosted_view.h"
 #include "app/image_export.h"
+#include "app/label_data_browser.h"
 #include "app/main_window.h"
 #include "app/print_dialog.h"
 #include "document/effective_paper.h"
@@ -168,7 +169,7 @@ void TfrmMain::NewDocument()
     ShowView(layoutView_);
 }
 
-bool TfrmMain::loadDocument(const QString& fileName)
+bool TfrmMain::loadDocument(const QString& fileName, int sheet, int face)
 {
     const auto refuse = [this, &fileName] {
         hmOpenFile.Remove(fileName.toStdString());
@@ -184,6 +185,15 @@ bool TfrmMain::loadDocument(const QString& fileName)
             std::unique_ptr<TPaperInfo> renamed = paper->Clone();
             renamed->GroupName = "Canon (シリーズ共通)";
             document->SetPaper(*renamed);
+            document->SetModified(false);
+        }
+        // The sheet and face the browser chose, when it named one the
+        // document has.
+        if (sheet >= 0 && sheet < document->SheetCount()) {
+            document->SelectSheet(sheet);
+            const TPaperInfo* paper = document->Paper();
+            if (face >= 0 && paper && face < paper->GetFaceCount())
+                document->SetCurrentLabelNo(face);
             document->SetModified(false);
         }
     } catch (const std::exception&) {
@@ -224,24 +234,27 @@ bool TfrmMain::OpenDocument(const QString& fileName)
 bool TfrmMain::openAsked(const QString& fileName)
 {
     QString name = fileName;
+    TDocumentChoice choice;
     if (name.isEmpty()) {
-        TFileDialogRequest request;
-        request.Kind = TFileDialogKind::Open;
-        request.Title = QStringLiteral("ファイルを開く");
-        request.Filter = documentFilter();
-        request.DefaultExts = {QString::fromLatin1(kDocumentExt)};
-        request.FileName = fileName_;
-        const auto answer = ExecuteFileDialog(request, this);
+        TLabelDataBrowserRequest request;
+        request.Caption = QStringLiteral("ファイルを開く");
+        request.WarningLines = {QString::fromStdString(ExpandMacros("$(AppName)のデータが")),
+                                QStringLiteral("見つかりません")};
+        request.Preselect = lastBrowserChoice_;
+        request.History = &hmFileFolder;
+        const std::optional<TDocumentChoice> answer = ShowLabelDataBrowser(request, this);
         if (!answer)
             return false;
-        name = answer->FileName;
+        lastBrowserChoice_ = *answer;
+        choice = *answer;
+        name = choice.FileName;
     }
     if (!QFileInfo(name).isFile()) {
         hmOpenFile.Remove(name.toStdString());
         showFormatted("「%s」のファイルが見つかりません");
         return false;
     }
-    return loadDocument(name);
+    return loadDocument(name, choice.Sheet, choice.Face);
 }
 
 void TfrmMain::rememberFile(const QString& fileName)

@@ -6,6 +6,7 @@
 // file dropped on it.
 
 #include "frame/history_manager.h"
+#include "app/label_data_browser.h"
 #include "app/main_actions.h"
 #include "app/main_window_interface.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QPushButton;
@@ -105,7 +107,8 @@ private:
     void replaceDocument(std::unique_ptr<TLabelData>& document, const QString& fileName);
     // The open command after the dirty prompt was answered.
     bool openAsked(const QString& fileName);
-    bool loadDocument(const QString& fileName);
+    // With a sheet (and face) the document opens at it.
+    bool loadDocument(const QString& fileName, int sheet = -1, int face = -1);
     bool writeDocument(const QString& fileName);
     void rememberFile(const QString& fileName);
     void forwardKey(QKeyEvent* event);
@@ -125,6 +128,8 @@ private:
     THistoryMenu* recentHistory_ = nullptr;
     std::function<std::unique_ptr<IStartWizard>()> createStartWizard_;
     bool forwardingKey_ = false;
+    // The document browser's last choice, preselected the next time.
+    std::optional<TDocumentChoice> lastBrowserChoice_;
 };
 
 // "$(TitleBarFormat)" with the document file's name (no folder), or

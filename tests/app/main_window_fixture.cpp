@@ -35,12 +35,22 @@ MainWindowTest::MainWindowTest()
         }
         return answer;
     });
+    previousBrowser_ = SetLabelDataBrowserHandler([this](const TLabelDataBrowserRequest& request) {
+        browsers_.push_back(request);
+        std::optional<TDocumentChoice> answer;
+        if (!browserAnswers_.empty()) {
+            answer.emplace(browserAnswers_.front());
+            browserAnswers_.pop_front();
+        }
+        return answer;
+    });
 }
 
 MainWindowTest::~MainWindowTest()
 {
     window_.reset();
     SetFileDialogHandler(std::move(previousDialogs_));
+    SetLabelDataBrowserHandler(std::move(previousBrowser_));
     SetProgramPapers(nullptr);
 }
 

@@ -4,6 +4,7 @@
 // every question asked is recorded.
 
 #include "app/file_dialogs.h"
+#include "app/label_data_browser.h"
 #include "app/main_window.h"
 #include "../frame/frame_fixture.h"
 
@@ -29,10 +30,14 @@ protected:
     // Answers for the coming file dialogs; an empty name, or none left, cancels.
     std::deque<TFileDialogAnswer> dialogAnswers_;
     std::vector<TFileDialogRequest> dialogs_;
+    // Answers for the coming document browsers; none left cancels.
+    std::deque<TDocumentChoice> browserAnswers_;
+    std::vector<TLabelDataBrowserRequest> browsers_;
 
 private:
     std::unique_ptr<TfrmMain> window_;
     TFileDialogHandler previousDialogs_;
+    TLabelDataBrowserHandler previousBrowser_;
 };
 
 // The one face of the catalog's first paper (an A4 sheet with one face at

@@ -208,13 +208,46 @@ TEST_F(MainWindowTest, AFailureAfterTheNewDocumentWasInPlaceBringsTheCurrentOneB
     EXPECT_EQ(main.hmOpenFile.Items(), std::vector<std::string>{kept});
 }
 
-TEST_F(MainWindowTest, OpenWithoutANameAsksForTheFile)
+TEST_F(MainWindowTest, OpenWithoutANameShowsTheBrowserAndOpensAtItsSheetAndFace)
 {
+    SetSettingString("DefaultPaperName", "Two cards");
     TfrmMain& main = window();
     EXPECT_FALSE(main.OpenDocument({}));  // cancelled
-    ASSERT_EQ(dialogs_.size(), 1u);
-    EXPECT_EQ(dialogs_[0].Kind, TFileDialogKind::Open);
+    ASSERT_EQ(browsers_.size(), 1u);
+    EXPECT_TRUE(dialogs_.empty());
+    EXPECT_EQ(browsers_[0].Caption, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(browsers_[0].WarningLines, (QStringList{QStringLiteral("Orvellaのデータが"), QStringLiteral("見つかりません")}));
+    EXPECT_EQ(browsers_[0].History, &main.hmFileFolder);
+    EXPECT_FALSE(browsers_[0].Preselect);
     EXPECT_TRUE(messages_.empty());
+
+    // A document of two sheets, saved on its first.
+    const std::string file = dir_.File("two sheets.ovd");
+    main.Document().AddSheet();
+    main.Document().SelectSheet(0);
+    dialogAnswers_.push_back(answer(file));
+    ASSERT_TRUE(main.SaveAs());
+    main.NewDocument();
+
+    const TDocumentChoice chosen{QString::fromStdString(file), 1, 1};
+    browserAnswers_.push_back(chosen);
+    ASSERT_TRUE(main.OpenDocument({}));
+    EXPECT_EQ(main.DocumentFileName(), QString::fromStdString(file));
+    EXPECT_EQ(main.Document().CurrentSheet(), 1);
+    EXPECT_EQ(main.Document().CurrentLabelNo(), 1);
+    EXPECT_FALSE(main.Modified());
+
+    // The choice is offered again while the program runs.
+    EXPECT_FALSE(main.OpenDocument({}));
+    ASSERT_EQ(browsers_.size(), 3u);
+    ASSERT_TRUE(browsers_[2].Preselect);
+    EXPECT_EQ(*browsers_[2].Preselect, chosen);
+
+    // A whole file names no sheet: the document opens as it was saved.
+    browserAnswers_.push_back({QString::fromStdString(file), -1, -1});
+    ASSERT_TRUE(main.OpenDocument({}));
+    EXPECT_EQ(main.Document().CurrentSheet(), 0);
+    EXPECT_EQ(main.Document().CurrentLabelNo(), 0);
 }
 
 // The dirty prompt, through closing the window: はい saves (an untitled
@@ -421,7 +454,7 @@ TEST_F(MainWindowTest, StartMenuShowsTheWizardUntilAChoiceCompletes)
     choices = {TStartChoice::OpenDocument, TStartChoice::NewDocument};
     main.StartMenu();
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(browsers_.size(), 1u);
     EXPECT_EQ(main.Document().Paper()->PaperName, "Wizard paper");
     EXPECT_TRUE(main.Modified());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
@@ -438,7 +471,7 @@ TEST_F(MainWindowTest, TheStartMenusOpenAsksTheSaveQuestionOnce)
     answers_.push_back(mrNo);
     main.StartMenu();
     EXPECT_EQ(messages_, std::vector<std::string>{kDirty});
-    EXPECT_EQ(dialogs_.size(), 1u) << "the browser is shown straight after the wizard";
+    EXPECT_EQ(browsers_.size(), 1u) << "the browser is shown straight after the wizard";
     EXPECT_EQ(shown, 2);
 }
 
