@@ -12,8 +12,11 @@
 
 #include <QImage>
 
+#include <QString>
+
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -100,6 +103,93 @@ TEST(SystemCatalog, HoldsRealPapersThatFitTheirSheets)
     EXPECT_NE(xml.find("<DirectPrinterInfo>"), std::string::npos);
     EXPECT_NE(xml.find("PrinterData PrinterName="), std::string::npos);
     EXPECT_GE(catalog.UpdateInfo().PPRNo, 1);
+}
+
+// The paper selection window's genres: label papers, then direct-print media.
+const std::set<std::string>& windowGenres()
+{
+    static const std::set<std::string> genres = {
+        "CD-R・DVDラベル", "CD・DVDケース", "AV オーディオ", "AV ビデオ", "AV メモリーカード", "OA", "その他",
+        "ダイレクトプリント\\キヤノン", "ダイレクトプリント\\エプソン", "ダイレクトプリント\\その他"};
+    return genres;
+}
+
+// The window's search form of a paper name, as far as this catalog needs it:
+// ASCII upper-cased and made full-width, hiragana made katakana.
+std::u32string searchForm(const std::string& utf8)
+{
+    std::u32string text = QString::fromStdString(utf8).toStdU32String();
+    for (char32_t& c : text) {
+        if (c >= U'a' && c <= U'z')
+            c -= U'a' - U'A';
+        if (c >= 0x21 && c <= 0x7E)
+            c += 0xFEE0;
+        else if (c >= 0x3041 && c <= 0x3096)
+            c += 0x60;
+    }
+    return text;
+}
+
+TEST(SystemCatalog, EveryPaperHasAMakerAndAGroupOfAWindowGenre)
+{
+    TPapersV2 catalog(systemCatalog(), true, true);
+    catalog.AddStandardSections();
+    EXPECT_GE(catalog.Count(), 150);
+
+    std::vector<std::string> genreLines;
+    catalog.ReadGlobalInfo("GenreInfo", genreLines);
+    std::map<std::string, std::string> genreOfGroup;
+    for (const std::string& line : genreLines) {
+        const std::size_t equals = line.find('=');
+        ASSERT_NE(equals, std::string::npos) << line;
+        genreOfGroup[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+
+    std::set<std::string> names, genresWithPapers;
+    for (int i = 0; i < catalog.Count(); ++i) {
+        const TPaperInfo& paper = catalog.Papers(i);
+        SCOPED_TRACE(paper.PaperName);
+        EXPECT_TRUE(names.insert(paper.PaperName).second) << "names are unique";
+        auto extra = catalog.GetExtraInfo("ExtraInfos", paper.PaperName);
+        ASSERT_TRUE(extra);
+        const auto& record = dynamic_cast<TExPaperInfo&>(*extra);
+        EXPECT_FALSE(record.Company.empty());
+        EXPECT_FALSE(record.Purpose.empty());
+        const auto genre = genreOfGroup.find(paper.GroupName);
+        ASSERT_NE(genre, genreOfGroup.end()) << paper.GroupName;
+        EXPECT_TRUE(windowGenres().count(genre->second)) << genre->second;
+        genresWithPapers.insert(genre->second);
+    }
+    // Every label genre but the audio one (no source for tape labels yet)
+    // offers papers, and so does every direct-print maker.
+    std::set<std::string> expected = windowGenres();
+    expected.erase("AV オーディオ");
+    EXPECT_EQ(genresWithPapers, expected);
+}
+
+TEST(SystemCatalog, EverySearchPairLeadsFromItsWordToPaperNames)
+{
+    TPapersV2 catalog(systemCatalog(), true, true);
+    std::vector<std::string> keys;
+    catalog.ReadGlobalInfo("SearchExtKeyInfo", keys);
+    ASSERT_EQ(keys.size() % 2, 0u);
+    ASSERT_GE(keys.size(), 20u);
+    std::vector<std::u32string> names;
+    for (int i = 0; i < catalog.Count(); ++i)
+        names.push_back(searchForm(catalog.Papers(i).PaperName));
+    for (std::size_t i = 0; i < keys.size(); i += 2) {
+        SCOPED_TRACE(keys[i] + " -> " + keys[i + 1]);
+        // The window compares normalised texts; a word written otherwise
+        // never matches.
+        EXPECT_EQ(searchForm(keys[i]), QString::fromStdString(keys[i]).toStdU32String());
+        EXPECT_EQ(searchForm(keys[i + 1]), QString::fromStdString(keys[i + 1]).toStdU32String());
+        // The word is looked up at its first line, which must lead the pair.
+        EXPECT_EQ(std::size_t(std::find(keys.begin(), keys.end(), keys[i]) - keys.begin()), i);
+        const std::u32string found = searchForm(keys[i + 1]);
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [&](const std::u32string& name) { return name.find(found) != std::u32string::npos; }))
+            << "the found word occurs in some paper name";
+    }
 }
 
 // The listed element with its type, from an olefile listing.
@@ -207,7 +297,17 @@ TEST(PaperCommand, RefusesADamagedCatalogAndUnknownPapers)
     const test::ToolRun missing = RunTool({"paper", "render", systemCatalog(), "no group", "no paper", dir.File("x.png")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no paper"), std::string::npos);
-    EXPECT_EQ(RunTool({"paper", "ls"}).status, 2);
+    EXPECT_EQ(RunTool({"paper", "ls", systemCatalog(), "more"}).status, 2);
+    EXPECT_EQ(RunTool({"paper"}).status, 2);
+}
+
+TEST(PaperCommand, ListsTheSystemCatalogWhenNoneIsNamed)
+{
+    const test::ToolRun named = RunTool({"paper", "ls", systemCatalog()});
+    const test::ToolRun unnamed = RunTool({"paper", "ls"});
+    ASSERT_EQ(unnamed.status, 0) << unnamed.err;
+    EXPECT_EQ(unnamed.out, named.out);
+    EXPECT_GE(splitLines(unnamed.out).size(), 150u);
 }
 
 }  // namespace

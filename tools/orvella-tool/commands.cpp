@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "frame/program_macros.h"
 #include "objects/object_classes.h"
 
 #include <cstring>
@@ -16,7 +17,7 @@ const ToolCommand kCommands[] = {
     {"colorspec-test", "OUT.png", RunColorSpecTest, true},
     {"stream", "totext FILE | tobinary FILE OUT", RunStream, false},
     {"cfb", "ls FILE | cat FILE PATH | pack DIR FILE | unpack FILE DIR", RunCfb, false},
-    {"paper", "ls CATALOG | render CATALOG GROUP NAME OUT.png", RunPaper, true},
+    {"paper", "ls [CATALOG] | render CATALOG GROUP NAME OUT.png", RunPaper, true},
     {"face-test", "OUT.png [GROUP NAME]", RunFaceTest, true},
     {"site-test", "OUT.png", RunSiteTest, true},
     {"image", "convert IN OUT | filter IN OUT [--blur N] [--monotone C] [--brightness B] [--contrast C] [--resize WxH] [--rotate DEG]", RunImage, false},
@@ -32,6 +33,8 @@ const ToolCommand kCommands[] = {
 std::span<const ToolCommand> Commands() { return kCommands; }
 
 void RegisterToolClasses() { RegisterObjectClasses(); }
+
+std::string SystemCatalogFile() { return ProgramPlaces().ExeDir + "orvella.ppr"; }
 
 int UsageError(const char* name)
 {

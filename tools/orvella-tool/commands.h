@@ -46,6 +46,10 @@ void RegisterToolClasses();
 int RunMusic(const Arguments& args);
 int RunPrint(const Arguments& args);
 
+// The program's system paper catalog, "orvella.ppr" in its program folder:
+// the catalog a subcommand reads when none is named.
+std::string SystemCatalogFile();
+
 // Prints "orvella-tool: usage: orvella-tool NAME USAGE" and returns 2.
 int UsageError(const char* name);
 

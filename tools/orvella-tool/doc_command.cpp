@@ -9,7 +9,6 @@
 
 #include "commands.h"
 
-#include "frame/program_macros.h"
 #include "formats/byte_reader.h"
 #include "formats/component_stream.h"
 #include "formats/doc_name_list.h"
@@ -32,11 +31,9 @@ namespace {
 
 using namespace label_layout;
 
-std::string defaultCatalog() { return ProgramPlaces().ExeDir + "orvella.ppr"; }
-
 int newDocument(const Arguments& args)
 {
-    std::string catalogFile = defaultCatalog();
+    std::string catalogFile = SystemCatalogFile();
     std::vector<std::string> rest;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--catalog" && i + 1 < args.size())

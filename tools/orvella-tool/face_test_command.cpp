@@ -7,7 +7,6 @@
 
 #include "commands.h"
 
-#include "frame/program_macros.h"
 #include "document/grid.h"
 #include "document/guide.h"
 #include "document/paper_site.h"
@@ -48,7 +47,7 @@ int RunFaceTest(const Arguments& args)
 {
     if (args.size() != 1 && args.size() != 3)
         return UsageError("face-test");
-    const std::string catalogFile = ProgramPlaces().ExeDir + "orvella.ppr";
+    const std::string catalogFile = SystemCatalogFile();
     TPapersV2 catalog(catalogFile, true, true);
     const TPaperInfo* paper = findPaper(catalog, args);
     if (!paper) {

@@ -1,6 +1,7 @@
-// orvella-tool paper ls CATALOG
+// orvella-tool paper ls [CATALOG]
 // orvella-tool paper render CATALOG GROUP NAME OUT.png
-// Lists the papers of a paper catalog file, one line each with tab-separated
+// Lists the papers of a paper catalog file (the program's system catalog
+// when none is named), one line each with tab-separated
 // fields: group, name, kind (matrix/free), upright size in 0.1 mm
 // (WIDTHxHEIGHT), face count, then one field per distinct face (shape,
 // purpose or "-", hole size, face rectangle). Renders one paper at 96 dpi
@@ -113,6 +114,8 @@ int renderPaper(const std::string& fileName, const std::string& group, const std
 
 int RunPaper(const Arguments& args)
 {
+    if (args.size() == 1 && args[0] == "ls")
+        return listPapers(SystemCatalogFile());
     if (args.size() == 2 && args[0] == "ls")
         return listPapers(args[1]);
     if (args.size() == 5 && args[0] == "render")

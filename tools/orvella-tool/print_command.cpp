@@ -153,7 +153,7 @@ int RunPrint(const Arguments& args)
         RegisterToolClasses();
         // Disc papers are told by the system catalog and laid on the
         // printer's tray, as the program does.
-        if (const std::string system = ProgramPlaces().ExeDir + "orvella.ppr"; std::filesystem::exists(system))
+        if (const std::string system = SystemCatalogFile(); std::filesystem::exists(system))
             SetProgramPapers(OpenProgramCatalog(system, {}));
         SetDriverBackend(GutenprintDriverBackend());
         InstallDirectPrintSupport(CupsPrinterQuery());
