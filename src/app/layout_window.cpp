@@ -395,16 +395,9 @@ void TfrmLayout::applyZoom()
     if (autoZoom_) {
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int edge = scrollBox_->frameWidth();
-        const QSize client = scrollBox_->viewport()->size();
-        if (site_->LogWidth() > 0 && site_->LogHeight() > 0 && client.width() > 2 * edge &&
-            client.height() > 2 * edge) {
-            TCanvas screen;
-            const TRect fit{edge, edge, client.width() - edge, client.height() - edge};
-            const int32_t scale = site_->ZoomToFit(screen, fit, true, true);
-            if (scale != site_->Scaler().Scale())
-                site_->Scaler().SetScale(scale);
-        }
+        const int32_t scale = ZoomToFitScrollBox(*site_, *scrollBox_);
+        if (scale != site_->Scaler().Scale())
+            site_->Scaler().SetScale(scale);
     } else {
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
