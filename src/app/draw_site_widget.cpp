@@ -50,6 +50,21 @@ TSiteMouseEvent mouseEvent(const QMouseEvent& event)
 
 }  // namespace
 
+QScrollArea* MakeSiteScrollBox(TDrawSiteWidget& siteWidget, TDrawSite& site, QWidget* owner)
+{
+    auto* box = new QScrollArea(owner);
+    box->setObjectName(QStringLiteral("ScrollBox1"));
+    box->setWidgetResizable(false);
+    box->setAlignment(Qt::AlignCenter);
+    box->setBackgroundRole(QPalette::Dark);
+    siteWidget.setObjectName(QStringLiteral("DrawSite1"));
+    siteWidget.SetSite(&site);
+    siteWidget.installEventFilter(owner);
+    box->setWidget(&siteWidget);
+    box->viewport()->installEventFilter(owner);
+    return box;
+}
+
 int32_t ZoomToFitScrollBox(const TDrawSite& site, const QScrollArea& box)
 {
     const int edge = box.frameWidth();

@@ -56,6 +56,11 @@ private:
     QRegion pending_;
 };
 
+// The scroll box a view shows its site in, named "ScrollBox1", the site's
+// window (named "DrawSite1") centred on a dark ground; owner (the box's
+// parent) watches the events of the window and of the box's viewport.
+QScrollArea* MakeSiteScrollBox(TDrawSiteWidget& siteWidget, TDrawSite& site, QWidget* owner);
+
 // The zoom (percent) at which site fits into the scroll box's client area
 // shrunk by the box's edge; the site's own zoom when there is no room or
 // nothing to fit.

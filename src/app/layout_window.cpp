@@ -178,17 +178,8 @@ void TfrmLayout::buildSite()
     site_->OnScalerChanged = [this](TDrawSite&) { updateRulers(); };
     site_->OnModifyChanged = [this](TDrawSite&) { updateCommands(); };
 
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidgetResizable(false);
-    scrollBox_->setAlignment(Qt::AlignCenter);
-    scrollBox_->setBackgroundRole(QPalette::Dark);
     siteWidget_ = new TDrawSiteWidget;
-    siteWidget_->setObjectName(QStringLiteral("DrawSite1"));
-    siteWidget_->SetSite(site_.get());
-    siteWidget_->installEventFilter(this);
-    scrollBox_->setWidget(siteWidget_);
-    scrollBox_->viewport()->installEventFilter(this);
+    scrollBox_ = MakeSiteScrollBox(*siteWidget_, *site_, this);
     for (QScrollBar* bar : {scrollBox_->horizontalScrollBar(), scrollBox_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { updateRulers(); });
 

@@ -48,17 +48,8 @@ TfrmSheet::TfrmSheet(QWidget* parent) : THostedView(parent), site_(std::make_uni
     site_->OnMouseUp = [this](TDrawSite&, const TSiteMouseEvent& event) { mouseUp(event); };
     site_->OnDblClick = [this](TDrawSite&) { doubleClick(); };
 
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidgetResizable(false);
-    scrollBox_->setAlignment(Qt::AlignCenter);
-    scrollBox_->setBackgroundRole(QPalette::Dark);
     siteWidget_ = new TDrawSiteWidget;
-    siteWidget_->setObjectName(QStringLiteral("DrawSite1"));
-    siteWidget_->SetSite(site_.get());
-    siteWidget_->installEventFilter(this);
-    scrollBox_->setWidget(siteWidget_);
-    scrollBox_->viewport()->installEventFilter(this);
+    scrollBox_ = MakeSiteScrollBox(*siteWidget_, *site_, this);
 
     createActions();
     createMenus();
