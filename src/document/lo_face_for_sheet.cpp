@@ -56,6 +56,8 @@ void TLOFaceForSheet::Paint(TCanvas& canvas)
     const TFaceInfo& face = FaceInfo();
     const auto saved = SaveCanvasState(canvas, true);
     if (dropHighlight_ != TDropHighlight::None) {
+        // Only the hatch lines: the design shows between them.
+        canvas.SetBkMode(TRANSPARENT);
         canvas.Pen().Style = TPenStyle::psClear;
         canvas.Brush() = TBrush{kHatchColor,
                                 dropHighlight_ == TDropHighlight::Copy ? TBrushStyle::bsDiagCross : TBrushStyle::bsCross};
@@ -67,7 +69,8 @@ void TLOFaceForSheet::Paint(TCanvas& canvas)
         // what stays is the frame's width inside the outline.
         const int32_t width = std::abs(canvas.DPtoLP(TPoint{2 * kSelectedFramePixels, 0}).x - canvas.DPtoLP(TPoint{0, 0}).x);
         const auto clip = SaveClip(canvas);
-        QRegion shape = face.CreateFaceRegion(&canvas, false);
+        // The hole is outside too: its edge gets the frame on the ring's side.
+        QRegion shape = face.CreateFaceRegion(&canvas, true);
         if (canvas.ClipRegion())
             shape = shape.intersected(*canvas.ClipRegion());
         canvas.SelectClipRgn(shape);

@@ -250,14 +250,16 @@ TEST_F(SheetView, UndoAfterAFaceCopyRestoresTheTarget)
     EXPECT_EQ(countOn(doc(), 1), 2);
     EXPECT_EQ(countOn(doc(), 0), 1);
     // The restored design is the one that was there, where it was.
-    const auto restored = doc().LoadFaceObjects(1);
-    EXPECT_EQ(Supports<IDOEncloseBounds>(restored[1].get())->GetLogicalBounds().Left, 50);
+    std::vector<int32_t> lefts;
+    for (const auto& object : doc().LoadFaceObjects(1))
+        lefts.push_back(Supports<IDOPosition>(object.get())->GetLeft());
+    EXPECT_EQ(lefts, (std::vector<int32_t>{50, 20}));
     sheet_->Action("actRedo")->trigger();
     EXPECT_EQ(countOn(doc(), 1), 1);
 
     // A move comes back on both faces.
+    answers_ = {mrYes};
     drag(1, 0, Qt::ShiftModifier);
-    messages_.clear();
     ASSERT_EQ(countOn(doc(), 1), 0);
     sheet_->Undo();
     EXPECT_EQ(countOn(doc(), 0), 1);
