@@ -5,6 +5,7 @@
 #include "app/move_mode_bar.h"
 #include "app/sheet_tabs.h"
 #include "app/shrink_panel.h"
+#include "app/zoom_actions.h"
 #include "document/face_overlay.h"
 #include "document/face_snap.h"
 #include "document/label_data.h"
@@ -397,10 +398,7 @@ void TfrmLayout::applyZoom()
     }
     site_->Rescale();
     siteWidget_->resize(site_->Width(), site_->Height());
-    for (const auto& [name, action] : actions_)
-        if (action->property("zoom").isValid())
-            action->setChecked(autoZoom_ ? action->property("zoom").toInt() == 0
-                                         : action->property("zoom").toInt() == site_->Scaler().Scale());
+    CheckZoomAction(actions_, autoZoom_, site_->Scaler().Scale());
     scrollSelectionIntoView();
     updateRulers();
     updateCommands();

@@ -5,10 +5,12 @@
 #include "app/sheet_view.h"
 
 #include "app/draw_site_widget.h"
+#include "app/layout_window.h"
 #include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/sheet_dialogs.h"
 #include "app/sheet_tabs.h"
+#include "app/zoom_actions.h"
 #include "document/label_data.h"
 #include "document/lo_face_for_sheet.h"
 #include "document/sheet_operations.h"
@@ -18,7 +20,6 @@
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -98,21 +99,12 @@ void TfrmSheet::createActions()
                     UpdateCommands();
                 });
 
-    auto* zooms = new QActionGroup(this);
-    for (int32_t step : {25, 50, 75, 100, 150, 200, 400}) {
-        const std::string name = "act" + std::to_string(step);
-        QAction* zoom = addAction(name.c_str(), QStringLiteral("%1%").arg(step));
-        zoom->setCheckable(true);
-        zoom->setProperty("zoom", step);
-        zooms->addAction(zoom);
-        connect(zoom, &QAction::triggered, this, [this, step] { SetZoom(step); });
-    }
-    QAction* autoScale = addAction("actAutoScale", QStringLiteral("自動(&A)"));
-    autoScale->setCheckable(true);
-    autoScale->setChecked(true);
-    autoScale->setProperty("zoom", 0);
-    zooms->addAction(autoScale);
-    connect(autoScale, &QAction::triggered, this, [this] { SetZoom(0); });
+    // The layout view's steps.
+    AddZoomActions(
+        this, TfrmLayout::ZoomSteps(),
+        [this](const char* name, const QString& caption) { return addAction(name, caption); },
+        [this](int32_t step) { SetZoom(step); });
+    Action("actAutoScale")->setChecked(true);
 
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommands(); });
 }
@@ -134,7 +126,7 @@ void TfrmSheet::createMenus()
     // The zoom, in the main window's view menu after the view switches.
     auto* zoom = new QMenu(QStringLiteral("表示倍率(&Z)"), this);
     zoom->setObjectName(QStringLiteral("SheetZoomMenu"));
-    for (int32_t step : {25, 50, 75, 100, 150, 200, 400})
+    for (int32_t step : TfrmLayout::ZoomSteps())
         zoom->addAction(Action("act" + std::to_string(step)));
     zoom->addSeparator();
     zoom->addAction(Action("actAutoScale"));

@@ -5,6 +5,7 @@
 
 #include "app/draw_site_widget.h"
 #include "app/sheet_tabs.h"
+#include "app/zoom_actions.h"
 #include "document/label_data.h"
 #include "document/lo_face_for_sheet.h"
 #include "document/sheet_site.h"
@@ -182,10 +183,7 @@ void TfrmSheet::applyZoom()
     }
     site_->Rescale();
     siteWidget_->resize(site_->Width(), site_->Height());
-    for (const auto& [name, action] : actions_)
-        if (action->property("zoom").isValid())
-            action->setChecked(autoZoom_ ? action->property("zoom").toInt() == 0
-                                         : action->property("zoom").toInt() == site_->Scaler().Scale());
+    CheckZoomAction(actions_, autoZoom_, site_->Scaler().Scale());
 }
 
 void TfrmSheet::resizeEvent(QResizeEvent* event)
