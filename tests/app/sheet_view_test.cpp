@@ -469,6 +469,17 @@ TEST_F(SheetView, RenamingKeepsTheNameAsTypedAndRefusesTakenNames)
     EXPECT_EQ(sheet_->SheetTabs()->SheetName(1), kept);
 }
 
+TEST_F(SheetView, ADoubleClickOpensTheFaceInTheLayoutView)
+{
+    usePaper(*GridPaper("Two", 2, 1));
+    QTest::mouseDClick(sheet_->SiteWidget(), Qt::LeftButton, {}, centreOf(1));
+    EXPECT_EQ(doc().CurrentLabelNo(), 1);
+    auto* layout = dynamic_cast<TfrmLayout*>(window().HostedView());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(doc().SheetMode());
+    EXPECT_EQ(layout->Face().FaceRect, sheet_->Faces()[1]->FaceInfo().FaceRect);
+}
+
 TEST_F(SheetView, ATabSelectsItsSheet)
 {
     usePaper(*GridPaper("Two", 2, 1));
