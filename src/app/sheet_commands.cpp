@@ -106,7 +106,12 @@ void TfrmSheet::createActions()
         [this](int32_t step) { SetZoom(step); });
     Action("actAutoScale")->setChecked(true);
 
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommands(); });
+    // While hidden the view may still point at a document the main window
+    // has since replaced: it is looked at again only when shown.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (isVisible())
+            UpdateCommands();
+    });
 }
 
 void TfrmSheet::createMenus()
