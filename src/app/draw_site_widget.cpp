@@ -1,6 +1,7 @@
 #include "app/draw_site_widget.h"
 
 #include "drawing/draw_site.h"
+#include "graphics/canvas.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -47,6 +49,32 @@ TSiteMouseEvent mouseEvent(const QMouseEvent& event)
 }
 
 }  // namespace
+
+QScrollArea* MakeSiteScrollBox(TDrawSiteWidget& siteWidget, TDrawSite& site, QWidget* owner)
+{
+    auto* box = new QScrollArea(owner);
+    box->setObjectName(QStringLiteral("ScrollBox1"));
+    box->setWidgetResizable(false);
+    box->setAlignment(Qt::AlignCenter);
+    box->setBackgroundRole(QPalette::Dark);
+    siteWidget.setObjectName(QStringLiteral("DrawSite1"));
+    siteWidget.SetSite(&site);
+    siteWidget.installEventFilter(owner);
+    box->setWidget(&siteWidget);
+    box->viewport()->installEventFilter(owner);
+    return box;
+}
+
+int32_t ZoomToFitScrollBox(const TDrawSite& site, const QScrollArea& box)
+{
+    const int edge = box.frameWidth();
+    const QSize client = box.viewport()->size();
+    if (site.LogWidth() <= 0 || site.LogHeight() <= 0 || client.width() <= 2 * edge || client.height() <= 2 * edge)
+        return site.Scaler().Scale();
+    TCanvas screen;
+    const TRect fit{edge, edge, client.width() - edge, client.height() - edge};
+    return site.ZoomToFit(screen, fit, true, true);
+}
 
 Qt::CursorShape CursorShapeFor(int cursor)
 {

@@ -9,7 +9,10 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+
+class QScrollArea;
 
 namespace orvella {
 
@@ -52,6 +55,16 @@ private:
     // What the site asked to repaint and Qt has not painted yet.
     QRegion pending_;
 };
+
+// The scroll box a view shows its site in, named "ScrollBox1", the site's
+// window (named "DrawSite1") centred on a dark ground; owner (the box's
+// parent) watches the events of the window and of the box's viewport.
+QScrollArea* MakeSiteScrollBox(TDrawSiteWidget& siteWidget, TDrawSite& site, QWidget* owner);
+
+// The zoom (percent) at which site fits into the scroll box's client area
+// shrunk by the box's edge; the site's own zoom when there is no room or
+// nothing to fit.
+int32_t ZoomToFitScrollBox(const TDrawSite& site, const QScrollArea& box);
 
 // Qt's cursor shape for a site cursor id.
 Qt::CursorShape CursorShapeFor(int cursor);

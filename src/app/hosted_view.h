@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 
 namespace orvella {
@@ -36,6 +37,9 @@ public:
     // The view's own menus, shown in the main window's menu bar while the
     // view is.
     virtual QList<QMenu*> Menus() const { return {}; }
+    // The view's own entries of the main window's view menu, after the
+    // view switches, while the view is shown.
+    virtual QList<QAction*> ViewMenuActions() const { return {}; }
     // The site the object commands act on while the focus is elsewhere in
     // the view (on a tool bar, a ruler); null for a view without one.
     virtual TDrawSite* CommandSite() const { return nullptr; }

@@ -10,6 +10,7 @@
 #include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/move_mode_bar.h"
+#include "app/zoom_actions.h"
 #include "document/document_classes.h"
 #include "document/do_group.h"
 #include "document/grid.h"
@@ -37,7 +38,6 @@
 #include "objects/split_text.h"
 #include "objects/text_fields.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -155,20 +155,9 @@ void TfrmLayout::createActions()
     guides->setCheckable(true);
     connect(guides, &QAction::triggered, this, [this] { toggleGuides(); });
 
-    auto* zooms = new QActionGroup(this);
-    for (int32_t step : ZoomSteps()) {
-        const std::string name = "act" + std::to_string(step);
-        QAction* zoom = addAction(name.c_str(), QStringLiteral("%1%").arg(step));
-        zoom->setCheckable(true);
-        zoom->setProperty("zoom", step);
-        zooms->addAction(zoom);
-        connect(zoom, &QAction::triggered, this, [this, step] { SetZoom(step); });
-    }
-    QAction* autoScale = addAction("actAutoScale", QStringLiteral("自動(&A)"));
-    autoScale->setCheckable(true);
-    autoScale->setProperty("zoom", 0);
-    zooms->addAction(autoScale);
-    connect(autoScale, &QAction::triggered, this, [this] { SetZoom(0); });
+    AddZoomActions(
+        this, ZoomSteps(), [this](const char* name, const QString& caption) { return addAction(name, caption); },
+        [this](int32_t step) { SetZoom(step); });
     connect(addAction("actMagnify", QStringLiteral("拡大"), "Ctrl++"), &QAction::triggered, this, [this] { Magnify(); });
     connect(addAction("actReduce", QStringLiteral("縮小"), "Ctrl+-"), &QAction::triggered, this, [this] { Reduce(); });
     QAction* select = addAction("actSelectTool", QStringLiteral("選択"));

@@ -96,19 +96,7 @@ void TfrmLayout::ShowDocument(TLabelData& data)
     siteWidget_->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmLayout::fillSheetTabs()
-{
-    std::vector<std::string> names;
-    try {
-        data_->GetSheetNames(names);
-    } catch (const std::exception&) {
-        // The tabs show what could be read; the current sheet stays current.
-    }
-    QStringList captions;
-    for (const std::string& name : names)
-        captions << QString::fromStdString(name);
-    tabs_->SetSheetNames(captions, data_->CurrentSheet());
-}
+void TfrmLayout::fillSheetTabs() { tabs_->ShowSheets(*data_); }
 
 void TfrmLayout::LoadFace()
 {

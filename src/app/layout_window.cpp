@@ -5,6 +5,7 @@
 #include "app/move_mode_bar.h"
 #include "app/sheet_tabs.h"
 #include "app/shrink_panel.h"
+#include "app/zoom_actions.h"
 #include "document/face_overlay.h"
 #include "document/face_snap.h"
 #include "document/label_data.h"
@@ -178,17 +179,8 @@ void TfrmLayout::buildSite()
     site_->OnScalerChanged = [this](TDrawSite&) { updateRulers(); };
     site_->OnModifyChanged = [this](TDrawSite&) { updateCommands(); };
 
-    scrollBox_ = new QScrollArea(this);
-    scrollBox_->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox_->setWidgetResizable(false);
-    scrollBox_->setAlignment(Qt::AlignCenter);
-    scrollBox_->setBackgroundRole(QPalette::Dark);
     siteWidget_ = new TDrawSiteWidget;
-    siteWidget_->setObjectName(QStringLiteral("DrawSite1"));
-    siteWidget_->SetSite(site_.get());
-    siteWidget_->installEventFilter(this);
-    scrollBox_->setWidget(siteWidget_);
-    scrollBox_->viewport()->installEventFilter(this);
+    scrollBox_ = MakeSiteScrollBox(*siteWidget_, *site_, this);
     for (QScrollBar* bar : {scrollBox_->horizontalScrollBar(), scrollBox_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { updateRulers(); });
 
@@ -395,16 +387,9 @@ void TfrmLayout::applyZoom()
     if (autoZoom_) {
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int edge = scrollBox_->frameWidth();
-        const QSize client = scrollBox_->viewport()->size();
-        if (site_->LogWidth() > 0 && site_->LogHeight() > 0 && client.width() > 2 * edge &&
-            client.height() > 2 * edge) {
-            TCanvas screen;
-            const TRect fit{edge, edge, client.width() - edge, client.height() - edge};
-            const int32_t scale = site_->ZoomToFit(screen, fit, true, true);
-            if (scale != site_->Scaler().Scale())
-                site_->Scaler().SetScale(scale);
-        }
+        const int32_t scale = ZoomToFitScrollBox(*site_, *scrollBox_);
+        if (scale != site_->Scaler().Scale())
+            site_->Scaler().SetScale(scale);
     } else {
         scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -413,10 +398,7 @@ void TfrmLayout::applyZoom()
     }
     site_->Rescale();
     siteWidget_->resize(site_->Width(), site_->Height());
-    for (const auto& [name, action] : actions_)
-        if (action->property("zoom").isValid())
-            action->setChecked(autoZoom_ ? action->property("zoom").toInt() == 0
-                                         : action->property("zoom").toInt() == site_->Scaler().Scale());
+    CheckZoomAction(actions_, autoZoom_, site_->Scaler().Scale());
     scrollSelectionIntoView();
     updateRulers();
     updateCommands();

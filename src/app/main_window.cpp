@@ -8,7 +8,7 @@
 #include "app/history_menu.h"
 #include "app/hosted_view.h"
 #include "app/layout_window.h"
-#include "app/plain_sheet_view.h"
+#include "app/sheet_view.h"
 #include "app/prepare_form.h"
 #include "app/start_wizard.h"
 #include "app/window_placement.h"
@@ -109,7 +109,7 @@ TfrmMain::TfrmMain(QWidget* parent, TViewFactory views)
         views = [](TViewKind kind, QWidget* panel) -> THostedView* {
             if (kind == TViewKind::Layout)
                 return new TfrmLayout(panel);
-            return new TPlainSheetView(panel);
+            return new TfrmSheet(panel);
         };
     sheetView_ = views(TViewKind::Sheet, FormPanel1);
     layoutView_ = views(TViewKind::Layout, FormPanel1);
@@ -281,6 +281,12 @@ void TfrmMain::ShowView(THostedView* view)
         viewMenus_ = view->Menus();
         for (QMenu* menu : viewMenus_)
             menuBar()->insertMenu(viewMenu_->menuAction(), menu);
+    }
+    if (view->ViewMenuActions() != viewMenuActions_) {
+        for (QAction* action : viewMenuActions_)
+            viewMenu_->removeAction(action);
+        viewMenuActions_ = view->ViewMenuActions();
+        viewMenu_->addActions(viewMenuActions_);
     }
     hosted_ = view;
     FormPanel1->setCurrentWidget(view);

@@ -33,8 +33,7 @@ struct TRect;
 
 class TfrmMain : public QMainWindow, public IMainWindow {
 public:
-    // The views the panel can show; until the sheet and layout windows
-    // exist both are plain views of the sheet.
+    // The views the panel can show.
     enum class TViewKind { Sheet, Layout };
     using TViewFactory = std::function<THostedView*(TViewKind, QWidget* parent)>;
 
@@ -124,6 +123,7 @@ private:
     QMenu* helpMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QList<QMenu*> viewMenus_;
+    QList<QAction*> viewMenuActions_;
     QMenu* recentMenu_ = nullptr;
     THistoryMenu* recentHistory_ = nullptr;
     std::function<std::unique_ptr<IStartWizard>()> createStartWizard_;

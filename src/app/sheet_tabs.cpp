@@ -1,8 +1,13 @@
 #include "app/sheet_tabs.h"
 
+#include "document/label_data.h"
+
 #include <QSignalBlocker>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+
+#include <string>
+#include <vector>
 
 namespace orvella {
 
@@ -20,6 +25,20 @@ TSheetTabs::TSheetTabs(QWidget* parent) : QTabBar(parent)
     setExpanding(false);
     setUsesScrollButtons(true);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void TSheetTabs::ShowSheets(TLabelData& data)
+{
+    std::vector<std::string> names;
+    try {
+        data.GetSheetNames(names);
+    } catch (const std::exception&) {
+        // The tabs show what could be read; the current sheet stays current.
+    }
+    QStringList captions;
+    for (const std::string& name : names)
+        captions << QString::fromStdString(name);
+    SetSheetNames(captions, data.CurrentSheet());
 }
 
 QString TSheetTabs::SheetName(int index) const { return tabData(index).toString(); }

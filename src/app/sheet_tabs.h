@@ -7,6 +7,8 @@
 
 namespace orvella {
 
+class TLabelData;
+
 class TSheetTabs : public QTabBar {
 public:
     explicit TSheetTabs(QWidget* parent = nullptr);
@@ -14,6 +16,9 @@ public:
     // The raw sheet name of a tab (the tab text itself is escaped for Qt).
     QString SheetName(int index) const;
     void SetSheetNames(const QStringList& names, int current);
+    // The names of the document's sheets as far as they can be read, the
+    // current sheet's tab selected.
+    void ShowSheets(TLabelData& data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -62,9 +62,11 @@ public:
     void Paint(TCanvas& canvas) override;
     void Assign(const TDrawObject& source) override;
 
-private:
+protected:
     // "number [caption]" in blue at the face's top-left corner.
     void paintInfo(TCanvas& canvas);
+
+private:
     TPaperSite* paperSite() const;
 
     TFaceInfo faceInfo_;
