@@ -118,8 +118,8 @@ Recursive MakeRecursive(double radius)
 
 // The recursions' weights in the precision they run in.
 template <class T>
-struct Weights {
-    explicit Weights(const Recursive& r)
+struct BlurWeights {
+    explicit BlurWeights(const Recursive& r)
     {
         for (std::size_t i = 0; i < 4; ++i) {
             n[i] = T(r.causal[i]);
@@ -148,7 +148,7 @@ inline uint8_t ToByte(T value)
 // bytes, keeps them as x0 for the next steps and writes the causal result.
 // The pointers name different rows, which lets the compiler vectorise.
 template <class T>
-ORVELLA_ALWAYS_INLINE void CausalStep(const Weights<T>& w, const uint8_t* __restrict in, T* __restrict x0,
+ORVELLA_ALWAYS_INLINE void CausalStep(const BlurWeights<T>& w, const uint8_t* __restrict in, T* __restrict x0,
                        const T* __restrict x1, const T* __restrict x2, const T* __restrict x3, T* __restrict y,
                        const T* __restrict y1, const T* __restrict y2, const T* __restrict y3,
                        const T* __restrict y4)
@@ -165,7 +165,7 @@ ORVELLA_ALWAYS_INLINE void CausalStep(const Weights<T>& w, const uint8_t* __rest
 // One step of the backward recursion: adds its result to the forward one
 // and writes the step's bytes, after keeping their old values as x0.
 template <class T>
-ORVELLA_ALWAYS_INLINE void AnticausalStep(const Weights<T>& w, uint8_t* __restrict io, const T* __restrict forward,
+ORVELLA_ALWAYS_INLINE void AnticausalStep(const BlurWeights<T>& w, uint8_t* __restrict io, const T* __restrict forward,
                            T* __restrict x0, const T* __restrict x1, const T* __restrict x2,
                            const T* __restrict x3, const T* __restrict x4, T* __restrict a,
                            const T* __restrict a1, const T* __restrict a2, const T* __restrict a3,
@@ -187,7 +187,7 @@ ORVELLA_ALWAYS_INLINE void AnticausalStep(const Weights<T>& w, uint8_t* __restri
 // with its edge pixels. Only the forward results are kept for every step;
 // inputs and backward results need just the last few.
 template <class T>
-ORVELLA_ALWAYS_INLINE void FilterStripOf(const Weights<T>& w, uint8_t* const* at, int32_t steps, T* forward,
+ORVELLA_ALWAYS_INLINE void FilterStripOf(const BlurWeights<T>& w, uint8_t* const* at, int32_t steps, T* forward,
                           T (*inputs)[kLanes], T (*backward)[kLanes])
 {
     auto y = [forward](int32_t s) { return forward + std::size_t(s + kPad) * kLanes; };
@@ -221,22 +221,22 @@ ORVELLA_ALWAYS_INLINE void FilterStripOf(const Weights<T>& w, uint8_t* const* at
 }
 
 // Where the processor has them, wider vectors with fused multiply-add are
-// picked at load time. The clone is chosen by the features the processor
-// has (AVX2, FMA and the rest of x86-64-v3); "arch=haswell" would be
-// chosen only on that one processor family.
+// picked at load time: AVX-512 (x86-64-v4), else AVX2 and FMA (x86-64-v3).
+// A clone is chosen by the features the processor has; one named after a
+// processor ("arch=haswell") would be chosen only on that processor.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORVELLA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define ORVELLA_VECTOR_CLONES
 #endif
 
-ORVELLA_VECTOR_CLONES void FilterStrip(const Weights<float>& w, uint8_t* const* at, int32_t steps, float* forward,
+ORVELLA_VECTOR_CLONES void FilterStrip(const BlurWeights<float>& w, uint8_t* const* at, int32_t steps, float* forward,
                                        float (*inputs)[kLanes], float (*backward)[kLanes])
 {
     FilterStripOf(w, at, steps, forward, inputs, backward);
 }
 
-ORVELLA_VECTOR_CLONES void FilterStrip(const Weights<double>& w, uint8_t* const* at, int32_t steps,
+ORVELLA_VECTOR_CLONES void FilterStrip(const BlurWeights<double>& w, uint8_t* const* at, int32_t steps,
                                        double* forward, double (*inputs)[kLanes], double (*backward)[kLanes])
 {
     FilterStripOf(w, at, steps, forward, inputs, backward);
@@ -247,7 +247,7 @@ ORVELLA_VECTOR_CLONES void FilterStrip(const Weights<double>& w, uint8_t* const*
 template <class T>
 struct StripBuffers {
     explicit StripBuffers(int32_t steps) : forward(std::size_t(steps + kPad) * kLanes) {}
-    void Filter(const Weights<T>& w, uint8_t* const* at, int32_t steps)
+    void Filter(const BlurWeights<T>& w, uint8_t* const* at, int32_t steps)
     {
         FilterStrip(w, at, steps, forward.data(), inputs, backward);
     }
@@ -267,7 +267,7 @@ struct Region {
 // Along columns: a strip of kLanes bytes of every row, rows as the steps.
 // The strip at the right edge may be narrower; it is filtered in a copy.
 template <class T>
-void BlurColumns(const Region& r, const Weights<T>& w)
+void BlurColumns(const Region& r, const BlurWeights<T>& w)
 {
     const int32_t rowBytes = r.width * r.channels;
     const int32_t strips = (rowBytes + kLanes - 1) / kLanes;
@@ -296,39 +296,29 @@ void BlurColumns(const Region& r, const Weights<T>& w)
     });
 }
 
-// Copies the pixels of a row of `width` pixels into one lane group of the
-// transposed band (pixel x at lane + x * kLanes), and back. A 3-byte pixel
-// moves as 4 bytes, one more than it has: in the band the spare byte lands in
-// the next row's lanes, filled after it (the band's last row spills into the
-// unused 64th lane), and in the row in the next pixel, written after it. The
-// last pixel moves byte by byte, as the byte after it need not exist.
-template <int C>
-void TransposeIn(const uint8_t* row, uint8_t* lane, int32_t width)
+// Moves the pixels of a row of `width` pixels between the row (a pixel every
+// C bytes) and one lane group of the transposed band (a pixel every kLanes
+// bytes), in either direction. A 3-byte pixel moves as 4 bytes, one more
+// than it has: in the band the spare byte lands in the next row's lanes,
+// filled after it (the band's last row spills into the unused 64th lane),
+// and in the row in the next pixel, written after it. The last pixel moves
+// byte by byte, as the byte after it need not exist.
+template <int C, std::size_t ToStep, std::size_t FromStep>
+void MovePixels(uint8_t* to, const uint8_t* from, int32_t width)
 {
     constexpr int kMove = C == 3 ? 4 : C;
     const int32_t whole = C == 3 ? width - 1 : width;
     for (int32_t x = 0; x < whole; ++x)
-        std::memcpy(lane + std::size_t(x) * kLanes, row + std::size_t(x) * C, kMove);
+        std::memcpy(to + std::size_t(x) * ToStep, from + std::size_t(x) * FromStep, kMove);
     for (int32_t x = whole; x < width; ++x)
-        std::memcpy(lane + std::size_t(x) * kLanes, row + std::size_t(x) * C, C);
-}
-
-template <int C>
-void TransposeOut(const uint8_t* lane, uint8_t* row, int32_t width)
-{
-    constexpr int kMove = C == 3 ? 4 : C;
-    const int32_t whole = C == 3 ? width - 1 : width;
-    for (int32_t x = 0; x < whole; ++x)
-        std::memcpy(row + std::size_t(x) * C, lane + std::size_t(x) * kLanes, kMove);
-    for (int32_t x = whole; x < width; ++x)
-        std::memcpy(row + std::size_t(x) * C, lane + std::size_t(x) * kLanes, C);
+        std::memcpy(to + std::size_t(x) * ToStep, from + std::size_t(x) * FromStep, C);
 }
 
 // Along rows: a band of rows is transposed so that each column becomes one
 // step of kLanes bytes (the band's pixels of that column side by side), the
 // band is filtered like a strip of columns and transposed back.
 template <class T, int C>
-void BlurRowsOf(const Region& r, const Weights<T>& w)
+void BlurRowsOf(const Region& r, const BlurWeights<T>& w)
 {
     constexpr int32_t rowsPerBand = kLanes / C;
     const int32_t bands = (r.height + rowsPerBand - 1) / rowsPerBand;
@@ -342,16 +332,16 @@ void BlurRowsOf(const Region& r, const Weights<T>& w)
             const int32_t top = band * rowsPerBand;
             const int32_t count = std::min(rowsPerBand, r.height - top);
             for (int32_t k = 0; k < count; ++k)
-                TransposeIn<C>(r.rows[std::size_t(top + k)], columns.data() + k * C, r.width);
+                MovePixels<C, kLanes, C>(columns.data() + k * C, r.rows[std::size_t(top + k)], r.width);
             buffers->Filter(w, at.data(), r.width);
             for (int32_t k = 0; k < count; ++k)
-                TransposeOut<C>(columns.data() + k * C, r.rows[std::size_t(top + k)], r.width);
+                MovePixels<C, C, kLanes>(r.rows[std::size_t(top + k)], columns.data() + k * C, r.width);
         }
     });
 }
 
 template <class T>
-void BlurRows(const Region& r, const Weights<T>& w)
+void BlurRows(const Region& r, const BlurWeights<T>& w)
 {
     switch (r.channels) {
     case 1: BlurRowsOf<T, 1>(r, w); break;
@@ -386,11 +376,11 @@ void GaussianBlur(TPixelSurface& bitmap, const TRect& rect, double horizontalRad
     const bool precise = std::max(alongRows ? horizontalRadius : 0, alongColumns ? verticalRadius : 0) > kSinglePrecisionRadius;
     if (alongRows) {
         const Recursive filter = MakeRecursive(horizontalRadius);
-        precise ? BlurRows(region, Weights<double>(filter)) : BlurRows(region, Weights<float>(filter));
+        precise ? BlurRows(region, BlurWeights<double>(filter)) : BlurRows(region, BlurWeights<float>(filter));
     }
     if (alongColumns) {
         const Recursive filter = MakeRecursive(verticalRadius);
-        precise ? BlurColumns(region, Weights<double>(filter)) : BlurColumns(region, Weights<float>(filter));
+        precise ? BlurColumns(region, BlurWeights<double>(filter)) : BlurColumns(region, BlurWeights<float>(filter));
     }
 }
 
