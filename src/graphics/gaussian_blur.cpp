@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace orvella {
@@ -25,10 +27,15 @@ constexpr double kLargestRadius = 1000;
 // Up to this radius single precision holds the result within one level.
 constexpr double kSinglePrecisionRadius = 50;
 
-// Values of one step across all lanes; a fixed count lets the compiler
-// vectorise the lane loops.
+// Bytes filtered side by side: a strip of this many bytes of every row in
+// the column pass, a transposed band of rows in the row pass. A fixed count
+// lets the compiler vectorise the lane loops, and a strip's forward results
+// (steps x kLanes values) stay in the second-level cache.
 constexpr int kLanes = 64;
-// Steps of padding before and after the data, holding the edge values.
+// Inputs and backward results kept of the steps just passed: a power of two
+// above the four steps the recursions reach back.
+constexpr int kHistory = 8;
+// Forward results held before the first step: the edge's steady state.
 constexpr int kPad = 4;
 
 struct Recursive {
@@ -101,104 +108,152 @@ Recursive MakeRecursive(double radius)
     return r;
 }
 
-// One step of the forward recursion across all lanes; the pointers name
-// different rows of the buffers, which lets the compiler vectorise.
+// The filter's steps are written once and compiled into each processor
+// variant of FilterStrip below, which only works when they are inlined there.
+#if defined(__GNUC__)
+#define ORVELLA_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ORVELLA_ALWAYS_INLINE inline
+#endif
+
+// The recursions' weights in the precision they run in.
 template <class T>
-inline void CausalStep(const T (&n)[4], const T (&d)[4], T* __restrict y, const T* __restrict x0,
-                       const T* __restrict x1, const T* __restrict x2, const T* __restrict x3,
+struct BlurWeights {
+    explicit BlurWeights(const Recursive& r)
+    {
+        for (std::size_t i = 0; i < 4; ++i) {
+            n[i] = T(r.causal[i]);
+            m[i] = T(r.anticausal[i]);
+            d[i] = T(r.feedback[i]);
+        }
+        causalSteady = T(r.causalSteady);
+        anticausalSteady = T(r.anticausalSteady);
+    }
+    T n[4], m[4], d[4];
+    T causalSteady, anticausalSteady;
+};
+
+template <class T>
+inline uint8_t ToByte(T value)
+{
+    // Limited after rounding, in integers: the same bytes as limiting first
+    // (the values stay far inside int32_t), and no branch keeps the loop
+    // from being vectorised.
+    const int32_t rounded = int32_t(value + T(0.5));
+    const int32_t low = rounded < 0 ? 0 : rounded;
+    return uint8_t(low > 255 ? 255 : low);
+}
+
+// One step of the forward recursion across all lanes: takes in the step's
+// bytes, keeps them as x0 for the next steps and writes the causal result.
+// The pointers name different rows, which lets the compiler vectorise.
+template <class T>
+ORVELLA_ALWAYS_INLINE void CausalStep(const BlurWeights<T>& w, const uint8_t* __restrict in, T* __restrict x0,
+                       const T* __restrict x1, const T* __restrict x2, const T* __restrict x3, T* __restrict y,
                        const T* __restrict y1, const T* __restrict y2, const T* __restrict y3,
                        const T* __restrict y4)
 {
-    for (int l = 0; l < kLanes; ++l)
-        y[l] = n[0] * x0[l] + n[1] * x1[l] + n[2] * x2[l] + n[3] * x3[l] - d[0] * y1[l] - d[1] * y2[l] -
-               d[2] * y3[l] - d[3] * y4[l];
-}
-
-template <class T>
-inline void AnticausalStep(const T (&m)[4], const T (&d)[4], T* __restrict y, T* __restrict sum,
-                           const T* __restrict x1, const T* __restrict x2, const T* __restrict x3,
-                           const T* __restrict x4, const T* __restrict y1, const T* __restrict y2,
-                           const T* __restrict y3, const T* __restrict y4)
-{
+    const T n0 = w.n[0], n1 = w.n[1], n2 = w.n[2], n3 = w.n[3];
+    const T d0 = w.d[0], d1 = w.d[1], d2 = w.d[2], d3 = w.d[3];
     for (int l = 0; l < kLanes; ++l) {
-        const T value = m[0] * x1[l] + m[1] * x2[l] + m[2] * x3[l] + m[3] * x4[l] - d[0] * y1[l] - d[1] * y2[l] -
-                        d[2] * y3[l] - d[3] * y4[l];
-        y[l] = value;
-        sum[l] += value;
+        const T x = T(in[l]);
+        x0[l] = x;
+        y[l] = n0 * x + n1 * x1[l] + n2 * x2[l] + n3 * x3[l] - d0 * y1[l] - d1 * y2[l] - d2 * y3[l] - d3 * y4[l];
     }
 }
 
-// Filters `steps` values in each of kLanes lanes. input holds steps + 2 * kPad
-// rows of kLanes values, the padding rows repeating the first and last step;
-// the result replaces the data rows of forward (same layout as input).
+// One step of the backward recursion: adds its result to the forward one
+// and writes the step's bytes, after keeping their old values as x0.
 template <class T>
-inline void FilterLanesOf(const Recursive& f, const T* input, T* forward, T* backward, int32_t steps)
+ORVELLA_ALWAYS_INLINE void AnticausalStep(const BlurWeights<T>& w, uint8_t* __restrict io, const T* __restrict forward,
+                           T* __restrict x0, const T* __restrict x1, const T* __restrict x2,
+                           const T* __restrict x3, const T* __restrict x4, T* __restrict a,
+                           const T* __restrict a1, const T* __restrict a2, const T* __restrict a3,
+                           const T* __restrict a4)
 {
-    const T n[4] = {T(f.causal[0]), T(f.causal[1]), T(f.causal[2]), T(f.causal[3])};
-    const T m[4] = {T(f.anticausal[0]), T(f.anticausal[1]), T(f.anticausal[2]), T(f.anticausal[3])};
-    const T d[4] = {T(f.feedback[0]), T(f.feedback[1]), T(f.feedback[2]), T(f.feedback[3])};
-    auto at = [](auto* base, int32_t step) { return base + std::size_t(step + kPad) * kLanes; };
+    const T m0 = w.m[0], m1 = w.m[1], m2 = w.m[2], m3 = w.m[3];
+    const T d0 = w.d[0], d1 = w.d[1], d2 = w.d[2], d3 = w.d[3];
+    for (int l = 0; l < kLanes; ++l) {
+        const T value = m0 * x1[l] + m1 * x2[l] + m2 * x3[l] + m3 * x4[l] - d0 * a1[l] - d1 * a2[l] - d2 * a3[l] -
+                        d3 * a4[l];
+        a[l] = value;
+        x0[l] = T(io[l]);
+        io[l] = ToByte(forward[l] + value);
+    }
+}
 
+// Filters kLanes bytes at each of `steps` addresses in place. Beyond the
+// first and the last step the edge values repeat, as if the picture went on
+// with its edge pixels. Only the forward results are kept for every step;
+// inputs and backward results need just the last few.
+template <class T>
+ORVELLA_ALWAYS_INLINE void FilterStripOf(const BlurWeights<T>& w, uint8_t* const* at, int32_t steps, T* forward,
+                          T (*inputs)[kLanes], T (*backward)[kLanes])
+{
+    auto y = [forward](int32_t s) { return forward + std::size_t(s + kPad) * kLanes; };
+    auto x = [inputs](int32_t s) { return inputs[s & (kHistory - 1)]; };
+    auto a = [backward](int32_t s) { return backward[s & (kHistory - 1)]; };
+
+    const uint8_t* first = at[0];
     for (int32_t s = -kPad; s < 0; ++s)
-        for (int l = 0; l < kLanes; ++l)
-            at(forward, s)[l] = at(input, s)[l] * T(f.causalSteady);
-    for (int32_t s = 0; s < steps; ++s)
-        CausalStep(n, d, at(forward, s), at(input, s), at(input, s - 1), at(input, s - 2), at(input, s - 3),
-                   at(forward, s - 1), at(forward, s - 2), at(forward, s - 3), at(forward, s - 4));
+        for (int l = 0; l < kLanes; ++l) {
+            x(s)[l] = T(first[l]);
+            y(s)[l] = T(first[l]) * w.causalSteady;
+        }
+    // Steps of a column strip lie a row apart, too far for the processor to
+    // see the pattern and fetch them early; it is told a few steps ahead.
+    constexpr int32_t kAhead = 32;
+    for (int32_t s = 0; s < steps; ++s) {
+        if (s + kAhead < steps)
+            __builtin_prefetch(at[s + kAhead]);
+        CausalStep(w, at[s], x(s), x(s - 1), x(s - 2), x(s - 3), y(s), y(s - 1), y(s - 2), y(s - 3), y(s - 4));
+    }
+
+    const uint8_t* last = at[steps - 1];
     for (int32_t s = steps; s < steps + kPad; ++s)
-        for (int l = 0; l < kLanes; ++l)
-            at(backward, s)[l] = at(input, s)[l] * T(f.anticausalSteady);
+        for (int l = 0; l < kLanes; ++l) {
+            x(s)[l] = T(last[l]);
+            a(s)[l] = T(last[l]) * w.anticausalSteady;
+        }
     for (int32_t s = steps - 1; s >= 0; --s)
-        AnticausalStep(m, d, at(backward, s), at(forward, s), at(input, s + 1), at(input, s + 2), at(input, s + 3),
-                       at(input, s + 4), at(backward, s + 1), at(backward, s + 2), at(backward, s + 3),
-                       at(backward, s + 4));
+        AnticausalStep(w, at[s], y(s), x(s), x(s + 1), x(s + 2), x(s + 3), x(s + 4), a(s), a(s + 1), a(s + 2),
+                       a(s + 3), a(s + 4));
 }
 
 // Where the processor has them, wider vectors with fused multiply-add are
-// picked at load time.
+// picked at load time: AVX-512 (x86-64-v4), else AVX2 and FMA (x86-64-v3).
+// A clone is chosen by the features the processor has; one named after a
+// processor ("arch=haswell") would be chosen only on that processor.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORVELLA_VECTOR_CLONES __attribute__((target_clones("arch=haswell", "default")))
+#define ORVELLA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define ORVELLA_VECTOR_CLONES
 #endif
 
-ORVELLA_VECTOR_CLONES void FilterLanes(const Recursive& f, const float* input, float* forward, float* backward,
-                                       int32_t steps)
+ORVELLA_VECTOR_CLONES void FilterStrip(const BlurWeights<float>& w, uint8_t* const* at, int32_t steps, float* forward,
+                                       float (*inputs)[kLanes], float (*backward)[kLanes])
 {
-    FilterLanesOf(f, input, forward, backward, steps);
+    FilterStripOf(w, at, steps, forward, inputs, backward);
 }
 
-ORVELLA_VECTOR_CLONES void FilterLanes(const Recursive& f, const double* input, double* forward, double* backward,
-                                       int32_t steps)
+ORVELLA_VECTOR_CLONES void FilterStrip(const BlurWeights<double>& w, uint8_t* const* at, int32_t steps,
+                                       double* forward, double (*inputs)[kLanes], double (*backward)[kLanes])
 {
-    FilterLanesOf(f, input, forward, backward, steps);
+    FilterStripOf(w, at, steps, forward, inputs, backward);
 }
 
+// The work space of one thread: forward results for every step of a strip,
+// the last inputs and backward results.
 template <class T>
-uint8_t ToByte(T value)
-{
-    return uint8_t(std::clamp(value, T(0), T(255)) + T(0.5));
-}
-
-// Buffers of one band: input, forward and backward, each kLanes wide.
-template <class T>
-struct LaneBuffers {
-    explicit LaneBuffers(int32_t steps)
-        : size(std::size_t(steps + 2 * kPad) * kLanes), input(size), forward(size), backward(size)
+struct StripBuffers {
+    explicit StripBuffers(int32_t steps) : forward(std::size_t(steps + kPad) * kLanes) {}
+    void Filter(const BlurWeights<T>& w, uint8_t* const* at, int32_t steps)
     {
+        FilterStrip(w, at, steps, forward.data(), inputs, backward);
     }
-    T* Input(int32_t step) { return input.data() + std::size_t(step + kPad) * kLanes; }
-    const T* Result(int32_t step) const { return forward.data() + std::size_t(step + kPad) * kLanes; }
-    void RepeatEdges(int32_t steps)
-    {
-        for (int32_t s = 1; s <= kPad; ++s) {
-            std::copy_n(Input(0), kLanes, Input(-s));
-            std::copy_n(Input(steps - 1), kLanes, Input(steps - 1 + s));
-        }
-    }
-    void Filter(const Recursive& f, int32_t steps) { FilterLanes(f, input.data(), forward.data(), backward.data(), steps); }
-    std::size_t size;
-    std::vector<T> input, forward, backward;
+    std::vector<T> forward;
+    alignas(64) T inputs[kHistory][kLanes]{};
+    alignas(64) T backward[kHistory][kLanes]{};
 };
 
 // The region's rows, their addresses taken once on the calling thread (a
@@ -209,63 +264,90 @@ struct Region {
     int channels;
 };
 
-// Along rows: a band of rows becomes the lanes (row by channel), columns the steps.
+// Along columns: a strip of kLanes bytes of every row, rows as the steps.
+// The strip at the right edge may be narrower; it is filtered in a copy.
 template <class T>
-void BlurRows(const Region& r, const Recursive& f)
+void BlurColumns(const Region& r, const BlurWeights<T>& w)
 {
-    const int C = r.channels;
-    const int32_t rowsPerBand = kLanes / C;
-    const int32_t bands = (r.height + rowsPerBand - 1) / rowsPerBand;
-    ForEachBand(bands, int64_t(rowsPerBand) * r.width * C * 8, [&](int32_t firstBand, int32_t lastBand) {
-        LaneBuffers<T> buffers(r.width);
-        std::vector<uint8_t*> rows(static_cast<std::size_t>(rowsPerBand));
-        for (int32_t band = firstBand; band < lastBand; ++band) {
-            const int32_t top = band * rowsPerBand;
-            const int32_t count = std::min(rowsPerBand, r.height - top);
-            for (int32_t k = 0; k < count; ++k)
-                rows[std::size_t(k)] = r.rows[std::size_t(top + k)];
-            for (int32_t x = 0; x < r.width; ++x) {
-                T* lanes = buffers.Input(x);
-                for (int32_t k = 0; k < count; ++k)
-                    for (int c = 0; c < C; ++c)
-                        lanes[k * C + c] = rows[std::size_t(k)][x * C + c];
+    const int32_t rowBytes = r.width * r.channels;
+    const int32_t strips = (rowBytes + kLanes - 1) / kLanes;
+    ForEachBand(strips, int64_t(kLanes) * r.height * 8, [&](int32_t firstStrip, int32_t lastStrip) {
+        auto buffers = std::make_unique<StripBuffers<T>>(r.height);
+        std::vector<uint8_t*> at(static_cast<std::size_t>(r.height));
+        std::vector<uint8_t> narrow;
+        for (int32_t strip = firstStrip; strip < lastStrip; ++strip) {
+            const int32_t offset = strip * kLanes;
+            const int32_t count = std::min(kLanes, rowBytes - offset);
+            if (count == kLanes) {
+                for (int32_t y = 0; y < r.height; ++y)
+                    at[std::size_t(y)] = r.rows[std::size_t(y)] + offset;
+                buffers->Filter(w, at.data(), r.height);
+                continue;
             }
-            buffers.RepeatEdges(r.width);
-            buffers.Filter(f, r.width);
-            for (int32_t x = 0; x < r.width; ++x) {
-                const T* lanes = buffers.Result(x);
-                for (int32_t k = 0; k < count; ++k)
-                    for (int c = 0; c < C; ++c)
-                        rows[std::size_t(k)][x * C + c] = ToByte(lanes[k * C + c]);
+            narrow.assign(std::size_t(r.height) * kLanes, 0);
+            for (int32_t y = 0; y < r.height; ++y) {
+                at[std::size_t(y)] = narrow.data() + std::size_t(y) * kLanes;
+                std::copy_n(r.rows[std::size_t(y)] + offset, count, at[std::size_t(y)]);
             }
+            buffers->Filter(w, at.data(), r.height);
+            for (int32_t y = 0; y < r.height; ++y)
+                std::copy_n(at[std::size_t(y)], count, r.rows[std::size_t(y)] + offset);
         }
     });
 }
 
-// Along columns: a strip of kLanes bytes of every row, rows as the steps.
-template <class T>
-void BlurColumns(const Region& r, const Recursive& f)
+// Moves the pixels of a row of `width` pixels between the row (a pixel every
+// C bytes) and one lane group of the transposed band (a pixel every kLanes
+// bytes), in either direction. A 3-byte pixel moves as 4 bytes, one more
+// than it has: in the band the spare byte lands in the next row's lanes,
+// filled after it (the band's last row spills into the unused 64th lane),
+// and in the row in the next pixel, written after it. The last pixel moves
+// byte by byte, as the byte after it need not exist.
+template <int C, std::size_t ToStep, std::size_t FromStep>
+void MovePixels(uint8_t* to, const uint8_t* from, int32_t width)
 {
-    const int32_t rowBytes = r.width * r.channels;
-    const int32_t strips = (rowBytes + kLanes - 1) / kLanes;
-    const std::vector<uint8_t*>& rows = r.rows;
-    ForEachBand(strips, int64_t(kLanes) * r.height * 8, [&](int32_t firstStrip, int32_t lastStrip) {
-        LaneBuffers<T> buffers(r.height);
-        for (int32_t strip = firstStrip; strip < lastStrip; ++strip) {
-            const int32_t offset = strip * kLanes;
-            const int32_t count = std::min(kLanes, rowBytes - offset);
-            for (int32_t y = 0; y < r.height; ++y)
-                std::copy_n(rows[std::size_t(y)] + offset, count, buffers.Input(y));
-            buffers.RepeatEdges(r.height);
-            buffers.Filter(f, r.height);
-            for (int32_t y = 0; y < r.height; ++y) {
-                const T* lanes = buffers.Result(y);
-                uint8_t* out = rows[std::size_t(y)] + offset;
-                for (int32_t l = 0; l < count; ++l)
-                    out[l] = ToByte(lanes[l]);
-            }
+    constexpr int kMove = C == 3 ? 4 : C;
+    const int32_t whole = C == 3 ? width - 1 : width;
+    for (int32_t x = 0; x < whole; ++x)
+        std::memcpy(to + std::size_t(x) * ToStep, from + std::size_t(x) * FromStep, kMove);
+    for (int32_t x = whole; x < width; ++x)
+        std::memcpy(to + std::size_t(x) * ToStep, from + std::size_t(x) * FromStep, C);
+}
+
+// Along rows: a band of rows is transposed so that each column becomes one
+// step of kLanes bytes (the band's pixels of that column side by side), the
+// band is filtered like a strip of columns and transposed back.
+template <class T, int C>
+void BlurRowsOf(const Region& r, const BlurWeights<T>& w)
+{
+    constexpr int32_t rowsPerBand = kLanes / C;
+    const int32_t bands = (r.height + rowsPerBand - 1) / rowsPerBand;
+    ForEachBand(bands, int64_t(rowsPerBand) * r.width * C * 8, [&](int32_t firstBand, int32_t lastBand) {
+        auto buffers = std::make_unique<StripBuffers<T>>(r.width);
+        std::vector<uint8_t> columns(std::size_t(r.width) * kLanes);
+        std::vector<uint8_t*> at(static_cast<std::size_t>(r.width));
+        for (int32_t x = 0; x < r.width; ++x)
+            at[std::size_t(x)] = columns.data() + std::size_t(x) * kLanes;
+        for (int32_t band = firstBand; band < lastBand; ++band) {
+            const int32_t top = band * rowsPerBand;
+            const int32_t count = std::min(rowsPerBand, r.height - top);
+            for (int32_t k = 0; k < count; ++k)
+                MovePixels<C, kLanes, C>(columns.data() + k * C, r.rows[std::size_t(top + k)], r.width);
+            buffers->Filter(w, at.data(), r.width);
+            for (int32_t k = 0; k < count; ++k)
+                MovePixels<C, C, kLanes>(r.rows[std::size_t(top + k)], columns.data() + k * C, r.width);
         }
     });
+}
+
+template <class T>
+void BlurRows(const Region& r, const BlurWeights<T>& w)
+{
+    switch (r.channels) {
+    case 1: BlurRowsOf<T, 1>(r, w); break;
+    case 3: BlurRowsOf<T, 3>(r, w); break;
+    default: BlurRowsOf<T, 4>(r, w); break;
+    }
 }
 
 }  // namespace
@@ -294,11 +376,11 @@ void GaussianBlur(TPixelSurface& bitmap, const TRect& rect, double horizontalRad
     const bool precise = std::max(alongRows ? horizontalRadius : 0, alongColumns ? verticalRadius : 0) > kSinglePrecisionRadius;
     if (alongRows) {
         const Recursive filter = MakeRecursive(horizontalRadius);
-        precise ? BlurRows<double>(region, filter) : BlurRows<float>(region, filter);
+        precise ? BlurRows(region, BlurWeights<double>(filter)) : BlurRows(region, BlurWeights<float>(filter));
     }
     if (alongColumns) {
         const Recursive filter = MakeRecursive(verticalRadius);
-        precise ? BlurColumns<double>(region, filter) : BlurColumns<float>(region, filter);
+        precise ? BlurColumns(region, BlurWeights<double>(filter)) : BlurColumns(region, BlurWeights<float>(filter));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "graphics/bitmap_copy.h"
 #include "graphics/picture_error.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,10 @@ void InstallErrorHandler(JpegError& error)
     error.message[0] = '\0';
 }
 
+// Rows handed to libjpeg per call: at least the rows one pass of its
+// upsampler produces (rec_outbuf_height, at most 4).
+constexpr JDIMENSION kRowsPerRead = 16;
+
 // The decoder's plain-data work order. Returns false with `error.message`
 // set when libjpeg gave up.
 struct DecodeJob {
@@ -73,11 +78,17 @@ bool RunDecode(DecodeJob& job, JpegError& error)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // libjpeg writes B,G,R straight into the bitmap's rows; asked for as
+    // many rows as it makes at a time, it needs no row buffer of its own.
     info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
+    JSAMPROW rows[kRowsPerRead];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = job.pixels + job.stride * long(info.output_scanline);
-        jpeg_read_scanlines(&info, &row, 1);
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(kRowsPerRead, info.output_height - first);
+        for (JDIMENSION k = 0; k < count; ++k)
+            rows[k] = job.pixels + job.stride * long(first + k);
+        jpeg_read_scanlines(&info, rows, count);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -166,14 +177,19 @@ void DecodeJpeg(std::string_view bytes, TBitmap& bitmap)
 {
     const TJpegHeader header = CheckJpegHeader(bytes);
     CheckPictureSize(header.Width, header.Height, "JPEG");
-    TBitmap decoded(header.Width, header.Height, TPixelFormat::pf24bit);
+    // Decoded in place: a bitmap of the right size is used as it is, any
+    // other is allocated once; no copy of the pixels follows.
+    if (bitmap.Width() != header.Width || bitmap.Height() != header.Height ||
+        bitmap.PixelFormat() != TPixelFormat::pf24bit)
+        bitmap.SetSize(header.Width, header.Height, TPixelFormat::pf24bit);
     DecodeJob job{reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()),
-                  decoded.Bits(), decoded.Stride(), header.Width, header.Height};
+                  bitmap.Bits(), bitmap.Stride(), header.Width, header.Height};
     JpegError error;
     InstallErrorHandler(error);
-    if (!RunDecode(job, error))
+    if (!RunDecode(job, error)) {
+        bitmap.SetSize(0, 0, TPixelFormat::pf24bit);
         throw EInvalidGraphic(std::string("JPEG: ") + error.message);
-    CopyBitmap(decoded, bitmap);
+    }
 }
 
 std::string EncodeJpeg(const TBitmap& bitmap, int quality)

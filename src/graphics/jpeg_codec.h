@@ -20,8 +20,9 @@ struct TJpegHeader {
 // three components (CMYK) raises EInvalidGraphic "未対応のJPEG形式です".
 TJpegHeader CheckJpegHeader(std::string_view bytes);
 
-// Decodes (after CheckJpegHeader) into a 24-bit bitmap. Safe to call from
-// any thread.
+// Decodes (after CheckJpegHeader) into a 24-bit bitmap, reusing its pixels
+// when it already has the picture's size. A failure after the header check
+// leaves the bitmap empty. Safe to call from any thread.
 void DecodeJpeg(std::string_view bytes, TBitmap& bitmap);
 
 // Encodes an 8, 24 or 32-bit bitmap at the given quality (1 to 100).

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace orvella {
 namespace {
@@ -108,6 +109,62 @@ TEST(GaussianBlur, OnlyTheRectanglePartInsideTheBitmapChanges)
             }
     EXPECT_TRUE(changedInside);
     GaussianBlur(bitmap, {60, 50, 90, 90}, 6, 6);  // wholly outside: nothing to do
+}
+
+// Every byte is a channel filtered on its own, whichever format holds it, so
+// a grey picture blurs to the same levels in all three formats, though each
+// format cuts the picture into strips and bands of rows differently. Sizes
+// are chosen to leave partial strips and bands; radius 60 takes the double
+// precision path.
+TEST(GaussianBlur, AGreyPictureBlursAlikeInEveryFormat)
+{
+    for (const auto& [width, height, radius] : {std::tuple{97, 83, 5.0}, std::tuple{23, 130, 2.5},
+                                                 std::tuple{150, 7, 20.0}, std::tuple{41, 66, 60.0},
+                                                 std::tuple{1, 1, 3.0}, std::tuple{2, 50, 8.0}}) {
+        auto grey = [](int32_t x, int32_t y, int) { return (x * 37 + y * 11 + (x * y) % 13 * 9) % 256; };
+        TBitmap bitmaps[3] = {TBitmap(width, height, TPixelFormat::pf8bit), TBitmap(width, height, TPixelFormat::pf24bit),
+                              TBitmap(width, height, TPixelFormat::pf32bit)};
+        for (TBitmap& bitmap : bitmaps) {
+            FillBytes(bitmap, grey);
+            GaussianBlur(bitmap, {0, 0, width, height}, radius, radius);
+        }
+        bool changed = false;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const int level = Byte(bitmaps[0], x, y, 0);
+                changed |= level != grey(x, y, 0);
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(Byte(bitmaps[1], x, y, c), level) << width << 'x' << height << " at " << x << ',' << y;
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(Byte(bitmaps[2], x, y, c), level) << width << 'x' << height << " at " << x << ',' << y;
+            }
+        EXPECT_EQ(changed, width * height > 1) << width << 'x' << height;
+    }
+}
+
+// A region whose right edge lies inside the bitmap: pixels are moved in
+// whole words while the rows are filtered, which must not reach the pixel
+// after the region's last one.
+TEST_P(BlurFormats, ARegionInsideTheBitmapLeavesItsNeighboursAlone)
+{
+    TBitmap bitmap(50, 40, GetParam());
+    FillPhoto(bitmap, 6);
+    TBitmap original(50, 40, GetParam());
+    FillPhoto(original, 6);
+    const TRect region{7, 5, 30, 26};
+    GaussianBlur(bitmap, region, 4, 4);
+    const int channels = BytesPerPixel(GetParam());
+    int changedInside = 0;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 50; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const bool inside = x >= region.Left && x < region.Right && y >= region.Top && y < region.Bottom;
+                if (!inside)
+                    ASSERT_EQ(Byte(bitmap, x, y, c), Byte(original, x, y, c)) << x << ',' << y << ',' << c;
+                else
+                    changedInside += Byte(bitmap, x, y, c) != Byte(original, x, y, c);
+            }
+    EXPECT_GT(changedInside, 23 * 21 * channels / 2);
 }
 
 // numpy convolves with the exact sampled Gaussian, edges repeated.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace orvella::test {
 namespace {
@@ -216,6 +217,30 @@ TEST(JpegImage, CorruptDataAfterAGoodHeaderIsAnErrorNotACrash)
     const std::size_t frame = jpeg.find("\xFF\xC0");
     ASSERT_NE(frame, std::string::npos);
     EXPECT_THROW(DecodeJpeg(jpeg.substr(0, frame + 19), decoded), EInvalidGraphic);
+    EXPECT_EQ(decoded.Width(), 0) << "a failed decode leaves no half picture behind";
+}
+
+// A bitmap that already has the picture's size is decoded into as it is:
+// every pixel must come from the new picture, none stay from the old one.
+TEST(JpegImage, DecodingIntoABitmapOfTheSameSizeLeavesNothingOfItsOldPixels)
+{
+    TBitmap first(61, 37, TPixelFormat::pf24bit), second(61, 37, TPixelFormat::pf24bit);
+    FillPattern(first);
+    for (int32_t y = 0; y < 37; ++y)
+        for (int32_t x = 0; x < 61 * 3; ++x)
+            second.Row(y)[x] = uint8_t(255 - first.Row(y)[x]);
+    const std::string secondJpeg = EncodeJpeg(second, 85);
+    TBitmap fresh;
+    DecodeJpeg(secondJpeg, fresh);
+    TBitmap reused;
+    DecodeJpeg(EncodeJpeg(first, 85), reused);
+    uint8_t* const bits = reused.Bits();
+    DecodeJpeg(secondJpeg, reused);
+    EXPECT_EQ(reused.Bits(), bits) << "the pixels were not reallocated";
+    ASSERT_EQ(reused.Width(), 61);
+    ASSERT_EQ(reused.Height(), 37);
+    for (int32_t y = 0; y < 37; ++y)
+        ASSERT_EQ(std::memcmp(reused.Row(y), fresh.Row(y), 61 * 3), 0) << "row " << y;
 }
 
 TEST(CompressedBitmap, ContainerOfABmpLoadsAndBadContainersAreRefused)
