@@ -18,6 +18,7 @@
 #include "document/layout_operations.h"
 #include "document/paper_pattern.h"
 #include "document/print_flag_actions.h"
+#include "document/product_db.h"
 #include "document/product_info.h"
 #include "drawing/action_list.h"
 #include "drawing/designer.h"
@@ -579,6 +580,8 @@ void TfrmLayout::editCreator()
         data_->CreatorInfoJ().Assign(japanese);
         data_->CreatorInfoE().Assign(english);
         data_->SetModified(true);
+        if (TProductDB* database = ProgramProductDB())
+            database->StoreCreators(japanese, english);
         TDOList all;
         site_->GetObjects(all, false);
         const TActionGroupGuard undo("設定変更");
