@@ -10,8 +10,6 @@
 #include "paper/copy_papers.h"
 #include "paper/program_catalog.h"
 
-#include <unistd.h>
-
 namespace orvella {
 
 namespace {
@@ -20,17 +18,18 @@ namespace {
 // may write to, it is the program folder's file itself, which must then be
 // writable; an installed program's folder belongs to someone else, so the
 // user works on a copy in the preference folder, made from the shipped file
-// the first time.
+// the first time. The permission bits decide, as for every data file.
 void LoadProductDatabase(const std::filesystem::path& shipped)
 {
     auto database = std::make_unique<TProductDB>();
     std::filesystem::path file = shipped;
-    if (::access(shipped.parent_path().c_str(), W_OK) != 0) {
+    if (IsReadOnlyFile(shipped.parent_path())) {
         const std::filesystem::path own = ExpandMacros("$(UserPreferenceFolder)") + shipped.filename().string();
         std::error_code error;
         if (std::filesystem::is_regular_file(own, error))
             file = own;
         else {
+            std::filesystem::create_directories(own.parent_path(), error);
             database->Load(shipped.string());
             database->SetSaveFileName(own.string());
             SetProgramProductDB(std::move(database));
@@ -57,6 +56,10 @@ void RegisterProgramDataFiles(TDataFileRegistry& registry)
     });
     registry.Register({TDataFileStage::ProductDatabase, "$(ProductDB)", TDataFileRule::Required, LoadProductDatabase});
     registry.RegisterAtExit([] {
+        // The database goes with the run, saved or not.
+        struct Release {
+            ~Release() { SetProgramProductDB(nullptr); }
+        } release;
         if (TProductDB* database = ProgramProductDB())
             database->Save();
     });

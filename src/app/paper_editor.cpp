@@ -194,13 +194,15 @@ void TPaperPreview::resizeEvent(QResizeEvent* event)
 
 void TPaperPreview::refill()
 {
-    site_->ShowPaper(paper_, {0, 0, std::max(1, width() - 4), std::max(1, height() - 4)});
-    if (!paper_)
+    // A sheet without a size has nothing to fit.
+    const TPaperInfo* paper = paper_ && paper_->Width() > 0 && paper_->Height() > 0 ? paper_ : nullptr;
+    site_->ShowPaper(paper, {0, 0, std::max(1, width() - 4), std::max(1, height() - 4)});
+    if (!paper)
         return;
     for (int i = 0; i < site_->FaceCount(); ++i)
         site_->Face(i)->SetEditable(false);
     if (pattern_)
-        ShowPaperPattern(*site_, *paper_, *pattern_);
+        ShowPaperPattern(*site_, *paper, *pattern_);
     view_->setFixedSize(std::max(1, site_->Width()), std::max(1, site_->Height()));
     site_->Invalidate();
 }
