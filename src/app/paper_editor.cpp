@@ -6,7 +6,6 @@
 #include "document/lo_face.h"
 #include "document/paper_pattern.h"
 #include "document/paper_site.h"
-#include "drawing/do_interfaces.h"
 #include "frame/message_box.h"
 #include "paper/papers.h"
 #include "print/direct_print.h"
@@ -238,7 +237,7 @@ void AddPageButtons(QDialog& page, bool canNext, bool canFinish, const std::func
 
 TfrmEditPaper10::TfrmEditPaper10(QWidget* parent, const TPaperInfo& paper, TPapersV2& catalog, bool isNew,
                                  bool extended, const TPrinterForm& forms)
-    : QDialog(parent), state_(catalog, isNew, extended), forms_(forms), givenName_(paper.PaperName)
+    : QDialog(parent), state_(catalog, isNew, extended), forms_(forms)
 {
     setObjectName(QStringLiteral("frmEditPaper10"));
     setWindowTitle(QStringLiteral("用紙の編集・登録-1/3-用紙名の登録"));
@@ -449,7 +448,7 @@ void TfrmEditPaper10::collect()
 
 std::string TfrmEditPaper10::check() const
 {
-    const TPaperInfo& paper = const_cast<TPaperEditState&>(state_).Current();
+    const TPaperInfo& paper = state_.Current();
     if (paper.PaperName.empty())
         return "用紙名を入力してください";
     if (state_.Extra->Company.empty())
@@ -507,8 +506,8 @@ bool TfrmEditPaper10::RunEditor()
                     TfrmEditPaper30 matrix(owner, state_);
                     return TPageResult(matrix.exec());
                 }
-                TfrmEditPaper40 free(owner, state_);
-                return TPageResult(free.exec());
+                TfrmEditPaper40 freePage(owner, state_);
+                return TPageResult(freePage.exec());
             },
             [this] { return state_.Grid; });
         if (pages == TPageResult::Cancel)
@@ -525,7 +524,7 @@ bool RunPaperEditor(QWidget* parent, const TPaperInfo& paper, TPapersV2& catalog
 {
     // The sheet field offers the application printer's forms; a printer
     // that cannot be asked offers none, which leaves "その他".
-    static const TPrinterForm noForms;
+    static const TPrinterForm noForms{};
     std::unique_ptr<TPrinterConfiguration> printer;
     try {
         if (const std::string& device = ApplicationPrinterObject().Device; !device.empty())

@@ -377,7 +377,6 @@ TfrmEditPaper40::TfrmEditPaper40(QWidget* parent, TPaperEditState& state)
     setWindowTitle(QStringLiteral("用紙の編集・登録-3/3-ラベル情報の登録(フリーラベル)"));
     paper_.Assign(state.Free);
     paper_.Landscape = false;
-    site_->SetName("ラベルの選択・移動");
     site_->SetMultiSelect(false);
 
     auto* layout = new QVBoxLayout(this);

@@ -52,6 +52,10 @@ struct TPaperEditState {
     std::string PurposeText;
 
     TPaperInfo& Current() { return Grid ? static_cast<TPaperInfo&>(Matrix) : static_cast<TPaperInfo&>(Free); }
+    const TPaperInfo& Current() const
+    {
+        return Grid ? static_cast<const TPaperInfo&>(Matrix) : static_cast<const TPaperInfo&>(Free);
+    }
 };
 
 // Runs the pages after page 1. showPage(p) shows page p (1 the layout
@@ -133,7 +137,6 @@ private:
 
     TPaperEditState state_;
     const TPrinterForm& forms_;
-    std::string givenName_;
     QComboBox* group_ = nullptr;
     QComboBox* sheet_ = nullptr;
     QLineEdit* name_ = nullptr;
