@@ -2,13 +2,19 @@
 // grid paper or of a free paper.
 
 #include "app/draw_site_widget.h"
+#include "app/file_dialogs.h"
 #include "app/paper_editor_pages.h"
 #include "app/prepare_form.h"
 #include "app/program_images.h"
+#include "document/label_data.h"
+#include "document/ld_objects.h"
 #include "document/lo_face.h"
 #include "document/paper_pattern.h"
 #include "document/paper_site.h"
+#include "drawing/do_list.h"
+#include "drawing/draw_object.h"
 #include "drawing/ghost_list.h"
+#include "frame/app_frame.h"
 #include "frame/message_box.h"
 #include "paper/face_info.h"
 #include "paper/papers.h"
@@ -106,6 +112,65 @@ void addPaperTexts(QVBoxLayout& layout, QWidget* parent, const TPaperEditState& 
 }
 
 }  // namespace
+
+// --- the pattern ---
+
+void LoadPatternFromDocument(const std::string& fileName, TImagePaperInfo& image)
+{
+    TLabelData document;
+    document.LoadFromFile(fileName);
+    image.FaceObjects.clear();
+    image.SeparatelyDesign = document.SeparatelyDesign();
+    const TPaperInfo* paper = document.Paper();
+    image.LabelCount = paper ? paper->GetFaceCount() : 0;
+    for (int32_t face = 0; face < image.LabelCount; ++face) {
+        std::vector<std::unique_ptr<TDrawObject>> objects = document.LoadFaceObjects(face);
+        TDOList topFirst;
+        for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+            (*object)->SetLayerGroup(kPaperPatternLayerGroup);
+            (*object)->SetCursor(crDefault);
+            (*object)->SetSelectable(false);
+            (*object)->SetEnabled(false);
+            topFirst.Add(**object);
+        }
+        image.FaceObjects.push_back({WriteFaceObjects(topFirst)});
+    }
+}
+
+void AddPatternButtons(QDialog& page, QBoxLayout& where, std::unique_ptr<TImagePaperInfo>& image,
+                       const std::function<void()>& changed)
+{
+    auto* row = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("用紙柄の追加"), &page);
+    add->setObjectName(QStringLiteral("btnAddPattern"));
+    add->setAutoDefault(false);
+    auto* remove = new QPushButton(QStringLiteral("用紙柄の削除"), &page);
+    remove->setObjectName(QStringLiteral("btnDeletePattern"));
+    remove->setAutoDefault(false);
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addStretch(1);
+    where.addLayout(row);
+    QObject::connect(add, &QPushButton::clicked, &page, [&page, &image, changed] {
+        TFileDialogRequest request;
+        request.Filter = DocumentFileFilter();
+        const auto answer = ExecuteFileDialog(request, &page);
+        if (!answer)
+            return;
+        try {
+            LoadPatternFromDocument(answer->FileName.toStdString(), *image);
+        } catch (const std::exception&) {
+            if (TAppFrame* frame = AppFrame())
+                frame->HandleException(std::current_exception());
+        }
+        changed();
+    });
+    QObject::connect(remove, &QPushButton::clicked, &page, [&image, changed] {
+        for (TFaceObjectList& face : image->FaceObjects)
+            face.Bytes.clear();
+        changed();
+    });
+}
 
 // --- page 2 ---
 
@@ -295,6 +360,8 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     preview_->setObjectName(QStringLiteral("pnlPreview"));
     body->addWidget(preview_, 1);
 
+    if (state_.Extended)
+        AddPatternButtons(*this, *fields, image_, [this] { fieldChanged(); });
     AddPageButtons(*this, false, true, [this] {
         if (!CheckFinish())
             return false;
@@ -432,6 +499,11 @@ TfrmEditPaper40::TfrmEditPaper40(QWidget* parent, TPaperEditState& state)
     noMouse_ = new QCheckBox(QStringLiteral("マウス移動禁止"), this);
     noMouse_->setObjectName(QStringLiteral("chkNoMouse"));
     fields->addWidget(noMouse_);
+    if (state_.Extended)
+        AddPatternButtons(*this, *fields, image_, [this] {
+            rebuildPaper();
+            showPaper(current_);
+        });
     fields->addStretch(1);
 
     AddPageButtons(*this, false, true, [this] {

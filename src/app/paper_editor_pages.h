@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -67,6 +68,15 @@ TPageResult RunEditorPages(const std::function<TPageResult(int page)>& showPage,
 // A copy of an extended record as its own class.
 std::unique_ptr<TExPaperInfo> CopyRecord(const TExPaperInfo& record);
 std::unique_ptr<TImagePaperInfo> CopyRecord(const TImagePaperInfo& record);
+
+// Makes the objects of the label document's faces the paper's pattern:
+// face j's objects, out of reach in the pattern layer group, become the
+// pattern of face j.
+void LoadPatternFromDocument(const std::string& fileName, TImagePaperInfo& image);
+// "用紙柄の追加" and "用紙柄の削除" over the page's image record; changed()
+// after either took effect.
+void AddPatternButtons(QDialog& page, QBoxLayout& where, std::unique_ptr<TImagePaperInfo>& image,
+                       const std::function<void()>& changed);
 
 // "ユーザー用紙%d" with the smallest number from 1 up that the catalog does
 // not hold.

@@ -6,7 +6,15 @@
 #include "app/paper_editor_pages.h"
 #include "../frame/frame_fixture.h"
 #include "../paper/paper_fixtures.h"
+#include "document/document_classes.h"
+#include "document/label_data.h"
+#include "document/ld_objects.h"
 #include "document/lo_face.h"
+#include "document/paper_pattern.h"
+#include "drawing/do_list.h"
+#include "drawing/draw_object.h"
+#include "objects/lo_rect.h"
+#include "objects/object_classes.h"
 #include "document/paper_site.h"
 #include "frame/message_box.h"
 #include "paper/papers.h"
@@ -326,6 +334,45 @@ TEST_F(PaperEditor, TheFreePageSelectsTheFaceAMessageIsAbout)
     EXPECT_FALSE(page.CheckFinish());
     EXPECT_EQ(messages_.back(), "ラベルが用紙からはみ出しています");
     EXPECT_EQ(page.CurrentFace(), 0);
+}
+
+// A label document's faces become the paper's pattern, face by face, out
+// of the user's reach.
+TEST_F(PaperEditor, ADocumentsFacesBecomeThePatternOfTheSameFaces)
+{
+    RegisterDocumentClasses();
+    RegisterObjectClasses();
+    const std::string file = dir_.File("pattern.ovd");
+    {
+        TLabelData document;
+        document.SetPaper(*GridPaper("Two", 2, 1));
+        document.SetSeparatelyDesign(true);
+        for (int face = 0; face < 2; ++face) {
+            std::vector<std::unique_ptr<TLORect>> rects;
+            TDOList topFirst;
+            for (int i = 0; i <= face; ++i) {
+                rects.push_back(std::make_unique<TLORect>());
+                rects.back()->SetBoundsRect({10, 10, 100 + 10 * i, 100});
+                topFirst.Add(*rects.back());
+            }
+            document.SaveFaceObjects(face, topFirst);
+        }
+        document.SaveToFile(file);
+    }
+    TImagePaperInfo image;
+    image.FaceObjects.resize(5);
+    LoadPatternFromDocument(file, image);
+    EXPECT_TRUE(image.SeparatelyDesign);
+    EXPECT_EQ(image.LabelCount, 2);
+    ASSERT_EQ(image.FaceObjects.size(), 2u) << "the record was emptied first";
+    for (int face = 0; face < 2; ++face) {
+        const auto objects = ReadFaceObjects(image.FaceObjects[std::size_t(face)].Bytes);
+        ASSERT_EQ(objects.size(), std::size_t(face + 1)) << face;
+        for (const auto& object : objects) {
+            EXPECT_EQ(object->LayerGroup(), kPaperPatternLayerGroup);
+            EXPECT_FALSE(object->Selectable());
+        }
+    }
 }
 
 }  // namespace
