@@ -229,6 +229,36 @@ TFaceKindFields::TFaceKindFields(QWidget* parent, const TPurposeList& purposes) 
         purpose_->addItem(pageText(purposes_.Items(i).DisplayName));
     shape_ = new QComboBox(parent);
     shape_->setObjectName(QStringLiteral("cmbShape"));
+    hole_ = lengthBox(parent, "edtHole", 10, 100);
+    round_ = lengthBox(parent, "edtRound", 0, 100);
+    holeRow_ = fieldRow(parent, QStringLiteral("内円のサイズ(&C)"), hole_);
+    roundRow_ = fieldRow(parent, QStringLiteral("角丸のサイズ(&F)"), round_);
+}
+
+void TFaceKindFields::AddRows(QBoxLayout& layout)
+{
+    QWidget* parent = holeRow_->parentWidget();
+    layout.addWidget(fieldRow(parent, QStringLiteral("用途(&U)"), purpose_, {}));
+    layout.addWidget(fieldRow(parent, QStringLiteral("形状(&T)"), shape_, {}));
+    layout.addWidget(holeRow_);
+    layout.addWidget(roundRow_);
+}
+
+void TFaceKindFields::OnChange(QObject* receiver, const std::function<void()>& changed)
+{
+    QObject::connect(purpose_, &QComboBox::currentIndexChanged, receiver, [this, changed] {
+        FillShapes();
+        changed();
+    });
+    QObject::connect(shape_, &QComboBox::currentIndexChanged, receiver, changed);
+    for (TMillimetreBox* box : {hole_, round_})
+        QObject::connect(box, &QDoubleSpinBox::valueChanged, receiver, changed);
+}
+
+void TFaceKindFields::ShowSizeRows(TFaceShape shape)
+{
+    holeRow_->setVisible(ShapeHasCenterHole(shape));
+    roundRow_->setVisible(ShapeHasRoundCorners(shape));
 }
 
 void TFaceKindFields::Show(const std::string& purposeId, TFaceShape shape)
@@ -340,20 +370,13 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     top_ = lengthBox(this, "edtTop", 0, 1000);
     spaceX_ = lengthBox(this, "edtSpaceX", 0, 1000);
     spaceY_ = lengthBox(this, "edtSpaceY", 0, 1000);
-    hole_ = lengthBox(this, "edtHole", 10, 100);
-    round_ = lengthBox(this, "edtRound", 0, 100);
     fields->addWidget(fieldRow(this, QStringLiteral("塗足し(&Y)"), margin_));
     fields->addWidget(fieldRow(this, QStringLiteral("用紙の左端から(&L)"), left_));
     fields->addWidget(fieldRow(this, QStringLiteral("用紙の上端から(&S)"), top_));
     fields->addWidget(fieldRow(this, QStringLiteral("ラベルの左右間隔(&R)"), spaceX_));
     fields->addWidget(fieldRow(this, QStringLiteral("ラベルの上下間隔(&M)"), spaceY_));
     kind_ = std::make_unique<TFaceKindFields>(this, state_.Catalog.PurposeList());
-    fields->addWidget(fieldRow(this, QStringLiteral("用途(&U)"), kind_->Purpose(), {}));
-    fields->addWidget(fieldRow(this, QStringLiteral("形状(&T)"), kind_->Shape(), {}));
-    holeRow_ = fieldRow(this, QStringLiteral("内円のサイズ(&C)"), hole_);
-    roundRow_ = fieldRow(this, QStringLiteral("角丸のサイズ(&F)"), round_);
-    fields->addWidget(holeRow_);
-    fields->addWidget(roundRow_);
+    kind_->AddRows(*fields);
     fields->addStretch(1);
 
     preview_ = new TPaperPreview(this);
@@ -373,13 +396,9 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     showFields();
     for (QSpinBox* count : {countX_, countY_})
         connect(count, &QSpinBox::valueChanged, this, [this] { fieldChanged(); });
-    for (TMillimetreBox* box : {faceWidth_, faceHeight_, margin_, left_, top_, spaceX_, spaceY_, hole_, round_})
+    for (TMillimetreBox* box : {faceWidth_, faceHeight_, margin_, left_, top_, spaceX_, spaceY_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { fieldChanged(); });
-    connect(kind_->Purpose(), &QComboBox::currentIndexChanged, this, [this] {
-        kind_->FillShapes();
-        fieldChanged();
-    });
-    connect(kind_->Shape(), &QComboBox::currentIndexChanged, this, [this] { fieldChanged(); });
+    kind_->OnChange(this, [this] { fieldChanged(); });
     resize(820, 520);
     PrepareForm(this);
 }
@@ -398,8 +417,8 @@ void TfrmEditPaper30::showFields()
     top_->SetLength(paper_.TopOffset);
     spaceX_->SetLength(paper_.RightMargin);
     spaceY_->SetLength(paper_.BottomMargin);
-    hole_->SetLength(paper_.Face.CutCenterWidth);
-    round_->SetLength(paper_.Face.RoundSize);
+    kind_->Hole()->SetLength(paper_.Face.CutCenterWidth);
+    kind_->Round()->SetLength(paper_.Face.RoundSize);
     kind_->Show(paper_.Face.FacePurpose, paper_.Face.FaceShape);
     updating_ = false;
     fieldChanged();
@@ -418,14 +437,11 @@ void TfrmEditPaper30::fieldChanged()
     paper_.TopOffset = top_->Length();
     paper_.RightMargin = spaceX_->Length();
     paper_.BottomMargin = spaceY_->Length();
-    paper_.Face.CutCenterWidth = paper_.Face.CutCenterHeight = hole_->Length();
-    paper_.Face.RoundSize = round_->Length();
+    paper_.Face.CutCenterWidth = paper_.Face.CutCenterHeight = kind_->Hole()->Length();
+    paper_.Face.RoundSize = kind_->Round()->Length();
     paper_.Face.FacePurpose = kind_->PurposeId();
     paper_.Face.FaceShape = kind_->Shape(paper_.Face.FaceShape);
-    TFaceInfo first;
-    first.LoadFromPaper(paper_, 0);
-    holeRow_->setVisible(first.HasCenterHole());
-    roundRow_->setVisible(first.HasRoundCorners());
+    kind_->ShowSizeRows(paper_.GetFaceShape(0));
     preview_->ShowPaper(&paper_, state_.Extended ? image_.get() : nullptr);
 }
 
@@ -471,20 +487,13 @@ TfrmEditPaper40::TfrmEditPaper40(QWidget* parent, TPaperEditState& state)
     width_ = lengthBox(this, "edtFaceWidth", 3, 1000);
     height_ = lengthBox(this, "edtFaceHeight", 3, 1000);
     margin_ = lengthBox(this, "edtMargin", 0, 1000);
-    hole_ = lengthBox(this, "edtHole", 10, 100);
-    round_ = lengthBox(this, "edtRound", 0, 100);
     fields->addWidget(fieldRow(this, QStringLiteral("用紙の左端から(&L)"), left_));
     fields->addWidget(fieldRow(this, QStringLiteral("用紙の上端から(&S)"), top_));
     fields->addWidget(fieldRow(this, QStringLiteral("ラベルの幅(&I)"), width_));
     fields->addWidget(fieldRow(this, QStringLiteral("ラベルの高さ(&E)"), height_));
     fields->addWidget(fieldRow(this, QStringLiteral("塗足し(&Y)"), margin_));
     kind_ = std::make_unique<TFaceKindFields>(this, state_.Catalog.PurposeList());
-    fields->addWidget(fieldRow(this, QStringLiteral("用途(&U)"), kind_->Purpose(), {}));
-    fields->addWidget(fieldRow(this, QStringLiteral("形状(&T)"), kind_->Shape(), {}));
-    holeRow_ = fieldRow(this, QStringLiteral("内円のサイズ(&C)"), hole_);
-    roundRow_ = fieldRow(this, QStringLiteral("角丸のサイズ(&F)"), round_);
-    fields->addWidget(holeRow_);
-    fields->addWidget(roundRow_);
+    kind_->AddRows(*fields);
 
     auto* faceButtons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("ラベル追加(&A)"), this);
@@ -527,13 +536,9 @@ TfrmEditPaper40::TfrmEditPaper40(QWidget* parent, TPaperEditState& state)
     };
     // A face dragged with the mouse shows its new place in the fields.
     site_->AfterMouseUp = [this](TDrawSite&, const TSiteMouseEvent&) { showFields(); };
-    for (TMillimetreBox* box : {left_, top_, width_, height_, margin_, hole_, round_})
+    for (TMillimetreBox* box : {left_, top_, width_, height_, margin_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { fieldChanged(); });
-    connect(kind_->Purpose(), &QComboBox::currentIndexChanged, this, [this] {
-        kind_->FillShapes();
-        fieldChanged();
-    });
-    connect(kind_->Shape(), &QComboBox::currentIndexChanged, this, [this] { fieldChanged(); });
+    kind_->OnChange(this, [this] { fieldChanged(); });
 
     if (paper_.GetFaceCount() == 0) {
         AddFace();
@@ -624,11 +629,10 @@ void TfrmEditPaper40::showFields()
     width_->SetLength(info.FaceRect.Right - info.FaceRect.Left);
     height_->SetLength(info.FaceRect.Bottom - info.FaceRect.Top);
     margin_->SetLength(info.FaceMargin);
-    hole_->SetLength(info.CutCenterWidth);
-    round_->SetLength(info.RoundSize);
+    kind_->Hole()->SetLength(info.CutCenterWidth);
+    kind_->Round()->SetLength(info.RoundSize);
     kind_->Show(info.FacePurpose, info.FaceShape);
-    holeRow_->setVisible(info.HasCenterHole());
-    roundRow_->setVisible(info.HasRoundCorners());
+    kind_->ShowSizeRows(info.FaceShape);
     updating_ = false;
 }
 
@@ -644,12 +648,11 @@ void TfrmEditPaper40::fieldChanged()
     info.FaceMargin = margin_->Length();
     info.FacePurpose = kind_->PurposeId();
     info.FaceShape = kind_->Shape(info.FaceShape);
-    info.SetCutCenterSize(hole_->Length());
-    info.RoundSize = round_->Length();
+    info.SetCutCenterSize(kind_->Hole()->Length());
+    info.RoundSize = kind_->Round()->Length();
     face->SetFaceInfo(info);
     face->SetBoundsRect(info.GetOuterRect());
-    holeRow_->setVisible(info.HasCenterHole());
-    roundRow_->setVisible(info.HasRoundCorners());
+    kind_->ShowSizeRows(info.FaceShape);
     site_->Invalidate();
 }
 

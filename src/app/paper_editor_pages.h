@@ -174,12 +174,22 @@ private:
     QRadioButton* free_ = nullptr;
 };
 
-// The fields both page-3 variants share: the purpose and shape choices.
+// The fields both page-3 variants share: the purpose and shape choices,
+// and the hole and corner sizes with rows shown only for shapes that have
+// them.
 class TFaceKindFields {
 public:
     TFaceKindFields(QWidget* parent, const TPurposeList& purposes);
+    // The rows "用途", "形状", "内円のサイズ" and "角丸のサイズ".
+    void AddRows(QBoxLayout& layout);
+    // changed() after any of the fields changed; a purpose change first
+    // offers its shapes.
+    void OnChange(QObject* receiver, const std::function<void()>& changed);
+
     QComboBox* Purpose() const { return purpose_; }
     QComboBox* Shape() const { return shape_; }
+    TMillimetreBox* Hole() const { return hole_; }
+    TMillimetreBox* Round() const { return round_; }
     // Selects the purpose of that ID and the shape.
     void Show(const std::string& purposeId, TFaceShape shape);
     std::string PurposeId() const;
@@ -187,11 +197,17 @@ public:
     // Offers the shapes of the chosen purpose, keeping the shape chosen
     // before when it is still offered.
     void FillShapes();
+    // Shows the hole and corner rows as the shape has them.
+    void ShowSizeRows(TFaceShape shape);
 
 private:
     const TPurposeList& purposes_;
     QComboBox* purpose_ = nullptr;
     QComboBox* shape_ = nullptr;
+    TMillimetreBox* hole_ = nullptr;
+    TMillimetreBox* round_ = nullptr;
+    QWidget* holeRow_ = nullptr;
+    QWidget* roundRow_ = nullptr;
 };
 
 // Page 3 for grid papers.
@@ -220,10 +236,6 @@ private:
     TMillimetreBox* top_ = nullptr;
     TMillimetreBox* spaceX_ = nullptr;
     TMillimetreBox* spaceY_ = nullptr;
-    TMillimetreBox* hole_ = nullptr;
-    TMillimetreBox* round_ = nullptr;
-    QWidget* holeRow_ = nullptr;
-    QWidget* roundRow_ = nullptr;
     TPaperPreview* preview_ = nullptr;
     bool updating_ = false;
 };
@@ -262,10 +274,6 @@ private:
     TMillimetreBox* width_ = nullptr;
     TMillimetreBox* height_ = nullptr;
     TMillimetreBox* margin_ = nullptr;
-    TMillimetreBox* hole_ = nullptr;
-    TMillimetreBox* round_ = nullptr;
-    QWidget* holeRow_ = nullptr;
-    QWidget* roundRow_ = nullptr;
     QCheckBox* noMouse_ = nullptr;
     QPushButton* delete_ = nullptr;
     int current_ = 0;

@@ -5,6 +5,7 @@
 #include "app/paper_editor.h"
 #include "app/paper_editor_pages.h"
 #include "../frame/frame_fixture.h"
+#include "answered_messages.h"
 #include "../paper/paper_fixtures.h"
 #include "document/document_classes.h"
 #include "document/label_data.h"
@@ -60,14 +61,7 @@ protected:
 
         forms_.Add(TFormInfo("A4", 9, 2100, 2970));
         forms_.Add(TFormInfo("B5", 13, 1820, 2570));
-        frame_->OnMessageBox = [this](const std::string& message, std::span<const TButtonKind>, int, int) {
-            messages_.push_back(message);
-            if (answers_.empty())
-                return int(mrOk);
-            const int answer = answers_.front();
-            answers_.pop_front();
-            return answer;
-        };
+        messageBoxes_.Install(*frame_);
     }
     ~PaperEditor() override { SetProgramPapers(nullptr); }
 
@@ -83,8 +77,9 @@ protected:
     const TPaperInfo& paper(const char* name) { return catalog().Papers(catalog().IndexOfName(name)); }
 
     TPrinterForm forms_;
-    std::deque<int> answers_;
-    std::vector<std::string> messages_;
+    AnsweredMessages messageBoxes_;
+    std::deque<int>& answers_ = messageBoxes_.answers;
+    std::vector<std::string>& messages_ = messageBoxes_.messages;
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "app/product_dialog.h"
 #include "app/product_dialog_form.h"
 #include "../frame/frame_fixture.h"
+#include "answered_messages.h"
 #include "document/product_db.h"
 #include "document/product_info.h"
 #include "frame/message_box.h"
@@ -33,14 +34,7 @@ protected:
             guids_.push_back(record->GUID);
             db_.Store(*record);
         }
-        frame_->OnMessageBox = [this](const std::string& message, std::span<const TButtonKind>, int, int) {
-            messages_.push_back(message);
-            if (answers_.empty())
-                return int(mrOk);
-            const int answer = answers_.front();
-            answers_.pop_front();
-            return answer;
-        };
+        messageBoxes_.Install(*frame_);
     }
 
     std::vector<std::string> titles() const
@@ -77,8 +71,9 @@ protected:
 
     TProductDB db_;
     std::vector<TGuid> guids_;
-    std::deque<int> answers_;
-    std::vector<std::string> messages_;
+    AnsweredMessages messageBoxes_;
+    std::deque<int>& answers_ = messageBoxes_.answers;
+    std::vector<std::string>& messages_ = messageBoxes_.messages;
 };
 
 TEST_F(ProductDialog, TheDocumentsRecordIsStoredWhenMissingAndSelected)
