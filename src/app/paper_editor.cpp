@@ -195,7 +195,8 @@ void TPaperPreview::refill()
 {
     // A sheet without a size has nothing to fit.
     const TPaperInfo* paper = paper_ && paper_->Width() > 0 && paper_->Height() > 0 ? paper_ : nullptr;
-    site_->ShowPaper(paper, {0, 0, std::max(1, width() - 4), std::max(1, height() - 4)});
+    const QRect inside = contentsRect();
+    site_->ShowPaper(paper, {0, 0, std::max(1, inside.width() - 4), std::max(1, inside.height() - 4)});
     if (!paper)
         return;
     for (int i = 0; i < site_->FaceCount(); ++i)
@@ -383,7 +384,7 @@ TfrmEditPaper10::TfrmEditPaper10(QWidget* parent, const TPaperInfo& paper, TPape
     connect(width_, &QDoubleSpinBox::valueChanged, this, [this] { sizeChanged(); });
     connect(height_, &QDoubleSpinBox::valueChanged, this, [this] { sizeChanged(); });
     showPreview();
-    resize(720, 420);
+    setMinimumSize(720, 420);
     PrepareForm(this);
 }
 

@@ -213,7 +213,7 @@ TfrmEditPaper20::TfrmEditPaper20(QWidget* parent, bool grid) : QDialog(parent)
     (grid ? matrix_ : free_)->setChecked(true);
     layout->addStretch(1);
     AddPageButtons(*this, true, false);
-    resize(520, 300);
+    setMinimumSize(520, 300);
     PrepareForm(this);
 }
 
@@ -399,7 +399,7 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     for (TMillimetreBox* box : {faceWidth_, faceHeight_, margin_, left_, top_, spaceX_, spaceY_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { fieldChanged(); });
     kind_->OnChange(this, [this] { fieldChanged(); });
-    resize(820, 520);
+    setMinimumSize(820, 520);
     PrepareForm(this);
 }
 
@@ -545,7 +545,7 @@ TfrmEditPaper40::TfrmEditPaper40(QWidget* parent, TPaperEditState& state)
     } else {
         showPaper(0);
     }
-    resize(820, 560);
+    setMinimumSize(820, 560);
     PrepareForm(this);
 }
 
@@ -557,8 +557,10 @@ TfrmEditPaper40::~TfrmEditPaper40()
 
 void TfrmEditPaper40::showPaper(int current)
 {
-    const QWidget* frame = view_->parentWidget();
-    site_->ShowPaper(&paper_, {0, 0, frame->width() - 4, frame->height() - 4});
+    const auto* frame = static_cast<const QFrame*>(view_->parentWidget());
+    const QRect inside = frame->contentsRect();
+    // The fitted scale rounds, so a pixel or two more is kept free.
+    site_->ShowPaper(&paper_, {0, 0, inside.width() - 8, inside.height() - 8});
     if (state_.Extended)
         ShowPaperPattern(*site_, paper_, *image_);
     view_->setFixedSize(std::max(1, site_->Width()), std::max(1, site_->Height()));

@@ -121,7 +121,7 @@ TfrmProductInfo::TfrmProductInfo(QWidget* parent, TProductDB& database, const TP
     connect(grid_->verticalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int oldVisual, int newVisual) { headerMoved(oldVisual, newVisual); });
     SelectRow(std::max(row, 0));
-    resize(860, 520);
+    setMinimumSize(860, 520);
     PrepareForm(this);
 }
 
