@@ -76,6 +76,21 @@ QWidget* fieldRow(QWidget* parent, const QString& caption, QWidget* field, const
     return row;
 }
 
+// Two fields on one row: "first [ ] between [ ] unit".
+QWidget* pairRow(QWidget* parent, const QString& first, QWidget* firstField, const QString& between,
+                 QWidget* secondField, const QString& unit)
+{
+    QWidget* row = fieldRow(parent, first, firstField, {});
+    auto* layout = static_cast<QHBoxLayout*>(row->layout());
+    auto* label = new QLabel(between, row);
+    label->setBuddy(secondField);
+    secondField->setParent(row);
+    layout->addWidget(label);
+    layout->addWidget(secondField, 1);
+    layout->addWidget(new QLabel(unit, row));
+    return row;
+}
+
 TMillimetreBox* lengthBox(QWidget* parent, const char* name, double minimum, double maximum)
 {
     auto* box = new TMillimetreBox(parent, minimum, maximum, 1);
@@ -333,37 +348,12 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     countY_->setObjectName(QStringLiteral("edtCountY"));
     for (QSpinBox* count : {countX_, countY_})
         count->setRange(1, 99);
-    auto* counts = new QWidget(this);
-    auto* countRow = new QHBoxLayout(counts);
-    countRow->setContentsMargins(0, 0, 0, 0);
-    auto* countXLabel = new QLabel(QStringLiteral("横(&Z)"), counts);
-    countXLabel->setMinimumWidth(150);
-    countXLabel->setBuddy(countX_);
-    auto* countYLabel = new QLabel(QStringLiteral("面     縦(&V)"), counts);
-    countYLabel->setBuddy(countY_);
-    countRow->addWidget(countXLabel);
-    countRow->addWidget(countX_, 1);
-    countRow->addWidget(countYLabel);
-    countRow->addWidget(countY_, 1);
-    countRow->addWidget(new QLabel(QStringLiteral("面"), counts));
-    fields->addWidget(counts);
-
+    fields->addWidget(pairRow(this, QStringLiteral("横(&Z)"), countX_, QStringLiteral("面     縦(&V)"), countY_,
+                              QStringLiteral("面")));
     faceWidth_ = lengthBox(this, "edtFaceWidth", 3, 1000);
     faceHeight_ = lengthBox(this, "edtFaceHeight", 3, 1000);
-    auto* size = new QWidget(this);
-    auto* sizeRow = new QHBoxLayout(size);
-    sizeRow->setContentsMargins(0, 0, 0, 0);
-    auto* widthLabel = new QLabel(QStringLiteral("幅(&D)"), size);
-    widthLabel->setMinimumWidth(150);
-    widthLabel->setBuddy(faceWidth_);
-    auto* heightLabel = new QLabel(QStringLiteral("mm    高(&E)"), size);
-    heightLabel->setBuddy(faceHeight_);
-    sizeRow->addWidget(widthLabel);
-    sizeRow->addWidget(faceWidth_, 1);
-    sizeRow->addWidget(heightLabel);
-    sizeRow->addWidget(faceHeight_, 1);
-    sizeRow->addWidget(new QLabel(QStringLiteral("mm"), size));
-    fields->addWidget(size);
+    fields->addWidget(pairRow(this, QStringLiteral("幅(&D)"), faceWidth_, QStringLiteral("mm    高(&E)"), faceHeight_,
+                              QStringLiteral("mm")));
 
     margin_ = lengthBox(this, "edtMargin", 0, 1000);
     left_ = lengthBox(this, "edtLeft", 0, 1000);
