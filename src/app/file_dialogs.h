@@ -45,6 +45,10 @@ std::optional<TFileDialogAnswer> ExecuteFileDialog(const TFileDialogRequest& req
 // returns the previous one.
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);
 
+// The filter of the dialogs that open and save label documents
+// ("$(OpenDataFilter)" with the program's name and extension).
+QString DocumentFileFilter();
+
 // "text|pattern|..." as Qt's name filters ("text (pattern)").
 QStringList QtNameFilters(const QString& filter);
 

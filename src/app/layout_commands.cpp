@@ -10,6 +10,7 @@
 #include "app/main_actions.h"
 #include "app/main_window.h"
 #include "app/move_mode_bar.h"
+#include "app/product_dialog.h"
 #include "app/zoom_actions.h"
 #include "document/document_classes.h"
 #include "document/do_group.h"
@@ -19,6 +20,7 @@
 #include "document/layout_operations.h"
 #include "document/paper_pattern.h"
 #include "document/print_flag_actions.h"
+#include "document/product_db.h"
 #include "document/product_info.h"
 #include "drawing/action_list.h"
 #include "drawing/designer.h"
@@ -31,6 +33,7 @@
 #include "drawing/universal_ghost.h"
 #include "formats/component.h"
 #include "frame/app_frame.h"
+#include "frame/message_box.h"
 #include "objects/image_classes.h"
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
@@ -45,6 +48,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace orvella {
 
@@ -129,7 +134,8 @@ void TfrmLayout::createActions()
             [this] { editBackground(); });
     connect(addAction("actCreator", QStringLiteral("クリエーター情報の編集(&C)...")), &QAction::triggered, this,
             [this] { editCreator(); });
-    addAction("actProduct", QStringLiteral("プロダクト情報の編集(&P)..."));
+    connect(addAction("actProduct", QStringLiteral("プロダクト情報の編集(&P)...")), &QAction::triggered, this,
+            [this] { editProduct(); });
     connect(addAction("actAlign", QStringLiteral("位置合わせ(&A)...")), &QAction::triggered, this,
             [this] { adjustPosition(); });
     connect(addAction("actOrder", QStringLiteral("位置揃え(&O)...")), &QAction::triggered, this,
@@ -360,7 +366,7 @@ void TfrmLayout::updateCommands()
     Action("actOnePoint")->setEnabled(false);
     Action("actTwain")->setEnabled(false);
     Action("actCreator")->setEnabled(editing);
-    Action("actProduct")->setEnabled(false);
+    Action("actProduct")->setEnabled(editing && ProgramProductDB());
     TDOList selected;
     site_->GetObjects(selected, true);
     bool bounded = false;
@@ -568,22 +574,52 @@ void TfrmLayout::editCreator()
         data_->CreatorInfoJ().Assign(japanese);
         data_->CreatorInfoE().Assign(english);
         data_->SetModified(true);
-        TDOList all;
-        site_->GetObjects(all, false);
-        const TActionGroupGuard undo("設定変更");
-        for (std::size_t i = 0; i < all.Count(); ++i)
-            if (auto* text = dynamic_cast<TLOText*>(&all[i]); text && text->FieldNo() > 0 && text->FieldType() != TFieldType::ftProduct) {
-                TDOList one;
-                one.Add(*text);
-                RunRecorded(TActionType::atChange, *site_, *text, [&] {
-                    RefreshFields(one, *data_, {TFieldType::ftCreatorJapanese, TFieldType::ftCreatorEnglish});
-                });
-            }
+        if (TProductDB* database = ProgramProductDB())
+            database->StoreCreators(japanese, english);
+        refreshBoundTexts({TFieldType::ftCreatorJapanese, TFieldType::ftCreatorEnglish});
     } catch (const std::exception&) {
         if (TAppFrame* frame = AppFrame())
             frame->HandleException(std::current_exception());
     }
     site_->Invalidate();
+}
+
+void TfrmLayout::refreshBoundTexts(std::initializer_list<TFieldType> types)
+{
+    TDOList all;
+    site_->GetObjects(all, false);
+    const TActionGroupGuard undo("設定変更");
+    for (std::size_t i = 0; i < all.Count(); ++i) {
+        auto* text = dynamic_cast<TLOText*>(&all[i]);
+        if (!text || text->FieldNo() <= 0 || std::find(types.begin(), types.end(), text->FieldType()) == types.end())
+            continue;
+        TDOList one;
+        one.Add(*text);
+        RunRecorded(TActionType::atChange, *site_, *text, [&] { RefreshFields(one, *data_, types); });
+    }
+}
+
+void TfrmLayout::editProduct()
+{
+    TProductDB* database = ProgramProductDB();
+    if (!data_ || !database)
+        return;
+    try {
+        TProductInfo record;
+        record.Assign(data_->ProductInfo());
+        const int answer = EditProductRecords(this, *database, record);
+        if (answer != mrYes && answer != mrNo)
+            return;
+        data_->ProductInfo().Assign(record);
+        data_->SetModified(true);
+        if (answer == mrYes)
+            refreshBoundTexts({TFieldType::ftProduct});
+    } catch (const std::exception&) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+    }
+    site_->Invalidate();
+    updateCommands();
 }
 
 void TfrmLayout::editBackground()

@@ -114,23 +114,7 @@ void TfrmLayout::LoadFace()
     paperWidget_->setFixedSize(paperSite_->Width(), paperSite_->Height());
     face_ = TFaceInfo();
     if (paper_) {
-        for (int32_t face = 0; face < paper_->GetFaceCount(); ++face) {
-            TFaceInfo info;
-            info.LoadFromPaper(*paper_, face);
-            const TRect outer = info.GetOuterRect();
-            for (auto& pattern :
-                 PaperPatternObjects(data_->ImagePaperInfo(), face, paper_->Landscape, outer.Bottom - outer.Top)) {
-                if (auto bounds = Supports<IDOEncloseBounds>(pattern.get()))
-                    bounds->MoveBy(outer.Left, outer.Top);
-                TDrawObject& shown = paperSite_->InsertOwnedObject(std::move(pattern));
-                miniaturePatterns_.push_back(&shown);
-                // Over the faces, which paint their paper white.
-                shown.SetLayerGroup(1);
-                paperSite_->AddObject(shown);
-                shown.SetSelectable(false);
-                shown.SetEnabled(false);
-            }
-        }
+        miniaturePatterns_ = ShowPaperPattern(*paperSite_, *paper_, data_->ImagePaperInfo());
         if (faceNo >= 0 && faceNo < paper_->GetFaceCount()) {
             paperSite_->SelectFace(faceNo);
             face_.LoadFromPaper(*paper_, faceNo);

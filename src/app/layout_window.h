@@ -14,6 +14,8 @@
 #include "paper/face_info.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +32,7 @@ class QToolBar;
 
 namespace orvella {
 
+enum class TFieldType : int32_t;
 class TDrawObject;
 class TLOBackImage;
 class TDrawSite;
@@ -138,6 +141,9 @@ private:
     void gridSettings();
     void toggleGuides();
     void editCreator();
+    void editProduct();
+    // Refreshes the texts of the face bound to fields of those kinds, one change step.
+    void refreshBoundTexts(std::initializer_list<TFieldType> types);
     void editBackground();
     void updateCommands();
     void mainAction(const char* name);

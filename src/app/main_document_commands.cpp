@@ -63,18 +63,6 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-QString documentFilter()
-{
-    QString pattern;
-    try {
-        pattern = QString::fromStdString(ExpandMacros("$(OpenDataFilter)"));
-    } catch (const EMacroString&) {
-        pattern = QStringLiteral("%sデータ(*.%s)|*.%s|すべてのファイル(*.*)|*.*");
-    }
-    const QString ext = QString::fromLatin1(kDocumentExt);
-    return FormatText(pattern, {QString::fromStdString(appTitle()), ext, ext});
-}
-
 // Days since 1899-12-30, as the document keeps its times.
 double nowAsDateTime()
 {
@@ -96,6 +84,18 @@ std::unique_ptr<TPaperInfo> defaultPaper(const TPapersV2& catalog)
 }
 
 }  // namespace
+
+QString DocumentFileFilter()
+{
+    QString pattern;
+    try {
+        pattern = QString::fromStdString(ExpandMacros("$(OpenDataFilter)"));
+    } catch (const EMacroString&) {
+        pattern = QStringLiteral("%sデータ(*.%s)|*.%s|すべてのファイル(*.*)|*.*");
+    }
+    const QString ext = QString::fromLatin1(kDocumentExt);
+    return FormatText(pattern, {QString::fromStdString(appTitle()), ext, ext});
+}
 
 bool TfrmMain::ConfirmDiscard()
 {
@@ -292,7 +292,7 @@ bool TfrmMain::SaveAs()
 {
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
-    request.Filter = documentFilter();
+    request.Filter = DocumentFileFilter();
     request.DefaultExts = {QString::fromLatin1(kDocumentExt)};
     request.FileName = fileName_;
     request.OverwritePrompt = true;

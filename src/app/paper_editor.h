@@ -4,6 +4,8 @@
 // selection switch, a system paper).
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -26,5 +28,11 @@ struct TPaperEditResult {
 // nothing is stored in the catalog here (the caller stores the result).
 bool RunPaperEditor(QWidget* parent, const TPaperInfo& paper, TPapersV2& catalog, bool isNew, bool extended,
                     TPaperEditResult& result);
+
+// The makers a paper may be given: the distinct makers of the catalog's
+// papers that are not direct-print ones ("未設定" for a paper without a
+// maker record), in the order of the catalog's CompanyList, then the others
+// sorted.
+std::vector<std::string> PaperMakerList(const TPapersV2& catalog);
 
 }  // namespace orvella

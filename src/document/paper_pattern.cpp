@@ -1,9 +1,12 @@
 #include "document/paper_pattern.h"
 
 #include "document/ld_objects.h"
+#include "document/paper_site.h"
 #include "drawing/do_interfaces.h"
 #include "drawing/draw_object.h"
 #include "paper/extra_info.h"
+#include "paper/face_info.h"
+#include "paper/paper_info.h"
 
 namespace orvella {
 
@@ -33,6 +36,27 @@ std::vector<std::unique_ptr<TDrawObject>> PaperPatternObjects(const TImagePaperI
         object->SetLayerGroup(kPaperPatternLayerGroup);
     }
     return objects;
+}
+
+std::vector<TDrawObject*> ShowPaperPattern(TPaperSite& site, const TPaperInfo& paper, const TImagePaperInfo& images)
+{
+    std::vector<TDrawObject*> shown;
+    for (int32_t face = 0; face < paper.GetFaceCount(); ++face) {
+        TFaceInfo info;
+        info.LoadFromPaper(paper, face);
+        const TRect outer = info.GetOuterRect();
+        for (auto& pattern : PaperPatternObjects(images, face, paper.Landscape, outer.Bottom - outer.Top)) {
+            if (auto bounds = Supports<IDOEncloseBounds>(pattern.get()))
+                bounds->MoveBy(outer.Left, outer.Top);
+            TDrawObject& object = site.InsertOwnedObject(std::move(pattern));
+            object.SetLayerGroup(1);
+            site.AddObject(object);
+            object.SetSelectable(false);
+            object.SetEnabled(false);
+            shown.push_back(&object);
+        }
+    }
+    return shown;
 }
 
 }  // namespace orvella

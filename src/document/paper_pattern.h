@@ -12,6 +12,8 @@ namespace orvella {
 
 class TDrawObject;
 class TImagePaperInfo;
+class TPaperInfo;
+class TPaperSite;
 
 inline constexpr int32_t kPaperPatternLayerGroup = -50;
 
@@ -25,5 +27,10 @@ void TurnPatternObject(TDrawObject& object, int32_t uprightWidth);
 // pattern gives none.
 std::vector<std::unique_ptr<TDrawObject>> PaperPatternObjects(const TImagePaperInfo& images, int32_t face,
                                                               bool landscape, int32_t uprightWidth);
+
+// Puts the pattern of every face of the paper on the site that shows it,
+// over the faces (which paint their paper white), neither selectable nor
+// enabled. Returns the objects placed; the site owns them.
+std::vector<TDrawObject*> ShowPaperPattern(TPaperSite& site, const TPaperInfo& paper, const TImagePaperInfo& images);
 
 }  // namespace orvella

@@ -53,6 +53,11 @@ bool IsReadOnlyFile(const std::filesystem::path& file)
     return (info.st_mode & S_IWOTH) == 0;
 }
 
+std::string ReadOnlyDataFileMessage(const std::filesystem::path& file)
+{
+    return FormatMessage(kReadOnly, file.filename().string());
+}
+
 void TDataFileRegistry::Register(TDataFileLoader loader)
 {
     // Keep stage order; a later registration of the same stage goes after.

@@ -75,4 +75,9 @@ private:
 // cleared is still read-only.
 bool IsReadOnlyFile(const std::filesystem::path& file);
 
+// The start-up's message for a read-only data file the program writes back,
+// naming the file without its folder; for loaders that decide themselves
+// which file they write.
+std::string ReadOnlyDataFileMessage(const std::filesystem::path& file);
+
 }  // namespace orvella

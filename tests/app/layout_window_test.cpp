@@ -8,6 +8,7 @@
 #include "app/layout_ruler.h"
 #include "app/layout_window.h"
 #include "app/move_mode_bar.h"
+#include "app/product_dialog_form.h"
 #include "dialogs/album_data_dialog.h"
 #include "dialogs/property_dialog.h"
 #include "dialogs/text_property_dialog.h"
@@ -19,6 +20,8 @@
 #include "document/paper_pattern.h"
 #include "document/lo_face.h"
 #include "document/paper_site.h"
+#include "document/product_db.h"
+#include "document/product_info.h"
 #include "drawing/action_list.h"
 #include "drawing/designer.h"
 #include "drawing/do_interfaces.h"
@@ -608,6 +611,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LayoutShapes,
                          ::testing::Values(ShapeCase{"actLine", true}, ShapeCase{"actArc", true},
                                            ShapeCase{"actRect", true}, ShapeCase{"actCircle", true},
                                            ShapeCase{"actDecoLine", false}));
+
+// The product command takes the record chosen in the dialog into the
+// document; Yes refreshes the texts bound to product fields.
+TEST_F(LayoutWindow, TheProductCommandTakesTheChosenRecordAndYesRefreshesBoundTexts)
+{
+    auto database = std::make_unique<TProductDB>();
+    database->Load(dir_.File("products.cdb"));
+    auto chosen = NewProductRecord();
+    chosen->Items.Items(0).Info.Lines = {"Chosen"};
+    database->Store(*NewProductRecord());
+    database->Store(*chosen);
+    SetProgramProductDB(std::move(database));
+
+    TfrmLayout& editor = *editor_;
+    answerTextDialog(QStringLiteral("bound"));
+    editor.Action("actText")->trigger();
+    TDOList selected;
+    editor.Site().GetObjects(selected, true);
+    ASSERT_EQ(selected.Count(), 1u);
+    auto* text = dynamic_cast<TLOText*>(&selected[0]);
+    ASSERT_NE(text, nullptr);
+    text->SetFieldType(TFieldType::ftProduct);
+    text->SetFieldNo(1);
+
+    waitForIdle();
+    ASSERT_TRUE(editor.Action("actProduct")->isEnabled());
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<TfrmProductInfo*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectRow(1);
+        dialog->reject();
+    });
+    answers_ = {mrYes};
+    editor.Action("actProduct")->trigger();
+    EXPECT_EQ(messages_.back(), "ﾗﾍﾞﾙ上のﾌﾟﾛﾀﾞｸﾄ項目を更新します");
+    EXPECT_EQ(editor.Document()->ProductInfo().GUID, chosen->GUID);
+    ASSERT_EQ(text->Text().size(), 1u);
+    EXPECT_EQ(text->Text()[0], "Chosen");
+
+    SetProgramProductDB(nullptr);
+    waitForIdle();
+    EXPECT_FALSE(editor.Action("actProduct")->isEnabled()) << "no database, no command";
+}
 
 }  // namespace
 }  // namespace orvella::test

@@ -10,6 +10,8 @@
 #include "app/prepare_form.h"
 #include "frame/printer_list.h"
 #include "app/window_placement.h"
+#include "document/product_db.h"
+#include "document/product_info.h"
 #include "../paper/paper_fixtures.h"
 #include "paper/copy_papers.h"
 #include "paper/paper_info.h"
@@ -54,6 +56,14 @@ public:
     std::string DefaultName() const override { return {}; }
     bool CanOpen(const std::string&) const override { return false; }
 };
+
+// The build's own data files into the test's program folder.
+void CopyShippedDataFiles(const TempDir& dir, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        std::filesystem::copy_file(BinaryDir() + "/share/orvella/" + name, dir.File(std::string("share/orvella/") + name),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
 
 class Startup : public ::testing::Test {
 protected:
@@ -205,7 +215,20 @@ INSTANTIATE_TEST_SUITE_P(Paths, StartupFailure, ::testing::Values(
                 "Orvellaは、すでに実行中です"},
     FailureCase{"MissingSystemPaper",
                 [](TStartupOptions&, const TempDir& dir) { std::filesystem::remove(dir.File("share/orvella/orvella.ppr")); },
-                "アプリケーションに必要なファイル「orvella.ppr」が開けませんでした"}),
+                "アプリケーションに必要なファイル「orvella.ppr」が開けませんでした"},
+    FailureCase{"MissingProductDatabase",
+                [](TStartupOptions& o, const TempDir& dir) {
+                    CopyShippedDataFiles(dir, {"orvella.ppr"});
+                    o.RegisterDataFiles = RegisterProgramDataFiles;
+                },
+                "アプリケーションに必要なファイル「orvella.cdb」が開けませんでした"},
+    FailureCase{"ReadOnlyProductDatabase",
+                [](TStartupOptions& o, const TempDir& dir) {
+                    CopyShippedDataFiles(dir, {"orvella.ppr", "orvella.cdb"});
+                    std::filesystem::permissions(dir.File("share/orvella/orvella.cdb"), std::filesystem::perms::owner_read);
+                    o.RegisterDataFiles = RegisterProgramDataFiles;
+                },
+                "実行に必要なファイル「orvella.cdb」が読み取り専用になっています"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program's own data files, read-only as an installation leaves them
@@ -229,10 +252,13 @@ TEST_F(Startup, AUserPaperImportedInOneRunIsThereInTheNext)
         made.Close();
     }
     namespace fs = std::filesystem;
+    CopyShippedDataFiles(dir_, {"orvella.cdb"});
     fs::permissions(system, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_.File("share/orvella/orvella.cdb"), fs::perms::owner_read);
     fs::permissions(dir_.File("share/orvella"), fs::perms::owner_read | fs::perms::owner_exec);
     options_.RegisterDataFiles = RegisterProgramDataFiles;
     const std::string userFile = dir_.File("data/Orvella/1.0/UserPaper.ppr");
+    const std::string userDatabase = dir_.File("data/Orvella/1.0/orvella.cdb");
 
     {
         TdataMain data(options_);
@@ -241,8 +267,14 @@ TEST_F(Startup, AUserPaperImportedInOneRunIsThereInTheNext)
         ASSERT_TRUE(started);
         EXPECT_FALSE(ProgramPapers().Modified());
         ImportUserPapers(ProgramPapers(), backup);
+        ASSERT_NE(ProgramProductDB(), nullptr);
+        auto product = NewProductRecord();
+        product->Items.Items(0).Info.Lines = {"Mine"};
+        ProgramProductDB()->Store(*product);
     }
     EXPECT_TRUE(fs::exists(userFile));
+    EXPECT_TRUE(fs::exists(userDatabase)) << "the installed program's database is the user's copy";
+    EXPECT_EQ(ProgramProductDB(), nullptr) << "released at exit";
     SetProgramPapers(nullptr);
 
     {
@@ -254,6 +286,8 @@ TEST_F(Startup, AUserPaperImportedInOneRunIsThereInTheNext)
         EXPECT_EQ(ProgramPapers().Papers(1).PaperName, "Mine");
         EXPECT_EQ(ProgramPapers().Papers(1).GetFaceCount(), 2);
         EXPECT_FALSE(ProgramPapers().Modified());
+        ASSERT_NE(ProgramProductDB(), nullptr);
+        EXPECT_EQ(ProgramProductDB()->GetProductCount(), 1);
         // Importing again stores the paper over itself, and the next run
         // still finds it once.
         ImportUserPapers(ProgramPapers(), backup);
