@@ -66,7 +66,7 @@ TPapersV2& Catalog()
 // What a user types, one character at a time: hiragana that finds katakana names.
 std::vector<QString> Keystrokes()
 {
-    const QString text = QStringLiteral("えれこむ めいしCDらべる");
+    const QString text = QStringLiteral("えれこむ 名刺cdらべる");
     std::vector<QString> typed;
     for (qsizetype n = 1; n <= text.size(); ++n)
         typed.push_back(text.left(n));

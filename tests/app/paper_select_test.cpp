@@ -101,6 +101,7 @@ TEST_F(PaperSelect, FitQuestionAnsweredNoKeepsTheWindowOpen)
         SCOPED_TRACE(c.face);
         auto document = documentWithObjectOn(c.face);
         TfrmPaperSelect window;
+        window.hmUsedPaper.Clear();
         window.ShowForDocument(*document);
         selectCaption(window, c.paper);
         messages_.clear();

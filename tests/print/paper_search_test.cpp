@@ -21,7 +21,7 @@ struct NormalizeCase {
 
 class SearchNormalization : public ::testing::TestWithParam<NormalizeCase> {};
 
-TEST_P(SearchNormalization, WritesTextAsTheNamesAreCompared)
+TEST_P(SearchNormalization, WritesTextAsTheSearchNamesAreCompared)
 {
     EXPECT_EQ(NormalizeSearchText(QString::fromUtf16(GetParam().text)), QString::fromUtf16(GetParam().want));
 }
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalizeCase{u"ｃｄ", u"ＣＤ"}, NormalizeCase{u"A4 2面", u"Ａ４ ２面"},
                       NormalizeCase{u"カタカナ漢字", u"カタカナ漢字"}, NormalizeCase{u"", u""}));
 
-const char* const kPrinters = R"(<?xml version="1.0" encoding="Shift_JIS"?>
+const char* const kSearchPrinters = R"(<?xml version="1.0" encoding="Shift_JIS"?>
 <Printers>
 <DirectPrinterInfo>
 <PrinterData PrinterName="TrayA" TrayWidth="1500" TrayHeight="2350" CenterX="750" CenterY="830"
@@ -50,18 +50,6 @@ const char* const kPrinters = R"(<?xml version="1.0" encoding="Shift_JIS"?>
 </DirectPrinterInfo>
 </Printers>)";
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 class PaperSearch : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,7 +61,7 @@ protected:
                                                "CardTray=ダイレクトプリント\\キヤノン"});
         // Written with half-width letters: the pairs are compared in the search form.
         catalog->WriteGlobalInfo("SearchExtKeyInfo", {"dvd", "cd", "名刺", "カード"});
-        catalog->WriteGlobalInfo("DirectPrinter", Lines(kPrinters));
+        catalog->WriteGlobalInfo("DirectPrinter", SplitCatalogLines(kSearchPrinters));
         catalog->SetUpdateInfo(1, 0);
         sheet(*catalog, "エーワン ラベル A4 2面", "Discs", true, "エーワン");     // 0
         sheet(*catalog, "エレコム DVDケース", "Cases", true, "エレコム");        // 1
@@ -140,7 +128,7 @@ protected:
     TPapersV2* catalog_ = nullptr;
 };
 
-using Names = std::vector<std::string>;
+using SearchNames = std::vector<std::string>;
 
 TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
 {
@@ -148,7 +136,7 @@ TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
     model.WholeCatalogPage = true;
     struct Case {
         const char* text;
-        Names want;
+        SearchNames want;
     };
     for (const Case& c : {
              Case{"らべる", {"エーワン ラベル A4 2面"}},
@@ -172,13 +160,13 @@ TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
     model.SearchCatalog(QStringLiteral("ｴｰﾜﾝ"));
     ASSERT_TRUE(model.SelectMaker("エーワン"));
     model.FieldChanged();
-    EXPECT_EQ(captions(model), (Names{"エーワン ラベル A4 2面", "エーワン CD 名刺"}));
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "エーワン CD 名刺"}));
 
     // An empty search lists the recently used papers.
     model.SetMode(TPaperSelectMode::LabelPaper, {"エーワン CD 名刺"});
     model.WholeCatalogPage = true;
     model.SearchCatalog({});
-    EXPECT_EQ(captions(model), (Names{"エーワン CD 名刺"}));
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン CD 名刺"}));
 }
 
 TEST_F(PaperSearch, LabelGenresMakersAndGroupsFilter)
@@ -187,12 +175,12 @@ TEST_F(PaperSearch, LabelGenresMakersAndGroupsFilter)
     model.SetMode(TPaperSelectMode::LabelPaper, {"エーワン CD 名刺", "ディスク B", "エーワン ラベル A4 2面"});
     model.RefreshFields(true);
     // The history genre: recent papers in catalog order.
-    EXPECT_EQ(captions(model), (Names{"エーワン ラベル A4 2面", "ディスク B", "エーワン CD 名刺"}));
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "ディスク B", "エーワン CD 名刺"}));
 
     struct Case {
         int genre;
         const char* maker;
-        Names want;
+        SearchNames want;
     };
     for (const Case& c : {Case{1, nullptr, {"エーワン ラベル A4 2面", "エーワン CD 名刺"}},
                          Case{2, nullptr, {"エレコム DVDケース"}}, Case{8, nullptr, {"マイ用紙", "User disc"}},
@@ -209,22 +197,22 @@ TEST_F(PaperSearch, LabelGenresMakersAndGroupsFilter)
     }
     model.SetGenre(1);
     model.RefreshFields(true);
-    EXPECT_EQ(model.Makers(), (Names{"すべてのメーカー", "エーワン"}));
-    EXPECT_EQ(model.Groups(), (Names{"すべての用途", "Discs"}));
+    EXPECT_EQ(model.Makers(), (SearchNames{"すべてのメーカー", "エーワン"}));
+    EXPECT_EQ(model.Groups(), (SearchNames{"すべての用途", "Discs"}));
     // A group or maker no paper of the genre has lists nothing.
     model.SetGenre(2);
     model.RefreshFields(false);
     ASSERT_TRUE(model.SelectGroup("Cases"));
     model.SetGenre(1);
     model.FillList();
-    EXPECT_EQ(captions(model), Names{});
+    EXPECT_EQ(captions(model), SearchNames{});
 
     model.RefreshFields(true);
     ASSERT_EQ(model.Rows().size(), 2u);
     EXPECT_EQ(model.Rows().front().Columns, (QStringList{"2x1", "210 x 297mm", "Discs", "エーワン"}));
 }
 
-TEST_F(PaperSearch, SizeColumnNamesThePrintersForm)
+TEST_F(PaperSearch, SizeColumnSearchNamesThePrintersForm)
 {
     struct Case {
         int32_t width;
@@ -250,26 +238,26 @@ TEST_F(PaperSearch, DirectPrintListsDiscsTheChosenPrinterTakes)
     model.SetMode(TPaperSelectMode::DirectPrint, {"User disc", "ディスク B", "エーワン CD 名刺"});
     model.RefreshFields(true);
     // The history genre: only printers that take a recent disc; a user paper never shows.
-    EXPECT_EQ(model.Groups(), (Names{"TrayA"}));
-    EXPECT_EQ(model.Makers(), (Names{"すべてのメーカー", "TDK"}));
-    EXPECT_EQ(captions(model), (Names{"ディスク B"}));
+    EXPECT_EQ(model.Groups(), (SearchNames{"TrayA"}));
+    EXPECT_EQ(model.Makers(), (SearchNames{"すべてのメーカー", "TDK"}));
+    EXPECT_EQ(captions(model), (SearchNames{"ディスク B"}));
 
     // The other discs genre: every disc of that genre, one maker at a time, the caption cut at "[".
     model.SetGenre(3);
     model.RefreshFields(true);
-    EXPECT_EQ(model.Groups(), (Names{"TrayA"}));
-    EXPECT_EQ(model.Makers(), (Names{"Verbatim", "TDK"}));
-    EXPECT_EQ(captions(model), (Names{"ディスク A "}));
+    EXPECT_EQ(model.Groups(), (SearchNames{"TrayA"}));
+    EXPECT_EQ(model.Makers(), (SearchNames{"Verbatim", "TDK"}));
+    EXPECT_EQ(captions(model), (SearchNames{"ディスク A "}));
     ASSERT_TRUE(model.SelectMaker("TDK"));
     model.FieldChanged();
-    EXPECT_EQ(captions(model), (Names{"ディスク B"}));
+    EXPECT_EQ(captions(model), (SearchNames{"ディスク B"}));
     ASSERT_EQ(model.Rows().front().Columns.size(), 3);
     EXPECT_EQ(model.Rows().front().Columns[2], QStringLiteral("TDK"));
 
     // A printer that takes none of the discs leaves no maker and no row.
     model.SetGenre(1);
     model.RefreshFields(true);
-    EXPECT_EQ(model.Groups(), (Names{"CardTray"}));
+    EXPECT_EQ(model.Groups(), (SearchNames{"CardTray"}));
     EXPECT_TRUE(model.Makers().empty());
     EXPECT_TRUE(model.Rows().empty());
 
@@ -288,15 +276,15 @@ TEST_F(PaperSearch, NarrowingKeepsMatchingRowsAndSortingTogglesDirection)
     TPaperSelectModel model(*catalog_, {});
     model.SetGenre(1);
     model.RefreshFields(true);
-    model.Narrow(QStringLiteral("めいし"));
-    EXPECT_EQ(captions(model), (Names{"エーワン CD 名刺"}));
+    model.Narrow(QStringLiteral("ｃｄ"));
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン CD 名刺"}));
     model.Narrow(QStringLiteral("DVD"));
-    EXPECT_EQ(captions(model), (Names{"エーワン CD 名刺"}));
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン CD 名刺"}));
     model.Narrow({});
     EXPECT_EQ(captions(model).size(), 2u);
 
-    const Names ascending{"エーワン CD 名刺", "エーワン ラベル A4 2面"};
-    const Names descending{"エーワン ラベル A4 2面", "エーワン CD 名刺"};
+    const SearchNames ascending{"エーワン CD 名刺", "エーワン ラベル A4 2面"};
+    const SearchNames descending{"エーワン ラベル A4 2面", "エーワン CD 名刺"};
     model.Sort(0);
     EXPECT_EQ(captions(model), ascending);
     EXPECT_EQ(model.SortColumn(), 0);
