@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -270,6 +271,8 @@ void TfrmPaperSelect::createControls()
     list_->setAllColumnsShowFocus(true);
     list_->header()->setSectionsClickable(true);
     list_->header()->setStretchLastSection(false);
+    // Paper names are long: the name column takes the room the others leave.
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     listCaption_->setBuddy(list_);
     right->addWidget(listCaption_);
     right->addWidget(list_, 1);
@@ -360,7 +363,7 @@ void TfrmPaperSelect::createControls()
     connect(findText_->lineEdit(), &QLineEdit::returnPressed, this, [this] { searchCatalog(); });
     connect(searchPages_, &QTabWidget::currentChanged, this,
             [this](int page) { model_->WholeCatalogPage = page == 1; });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!updating_)
             rowChanged();
     });
@@ -463,7 +466,7 @@ void TfrmPaperSelect::showFields()
     updating_ = false;
 }
 
-void TfrmPaperSelect::showRows()
+void TfrmPaperSelect::listModelRows()
 {
     updating_ = true;
     list_->clear();
@@ -472,10 +475,19 @@ void TfrmPaperSelect::showRows()
     for (const TPaperListRow& row : model_->Rows()) {
         QStringList texts{row.Caption};
         texts << row.Columns;
-        items << new QTreeWidgetItem(texts);
+        auto* item = new QTreeWidgetItem(texts);
+        item->setToolTip(0, row.Caption);
+        items << item;
     }
     list_->addTopLevelItems(items);
+    updating_ = false;
+}
+
+void TfrmPaperSelect::showRows()
+{
+    listModelRows();
     // A new list empties the narrowing field.
+    updating_ = true;
     narrow_->clear();
     updating_ = false;
     rowChanged();
@@ -495,16 +507,7 @@ void TfrmPaperSelect::fieldChanged()
 void TfrmPaperSelect::narrowChanged(const QString& text)
 {
     model_->Narrow(text);
-    updating_ = true;
-    list_->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const TPaperListRow& row : model_->Rows()) {
-        QStringList texts{row.Caption};
-        texts << row.Columns;
-        items << new QTreeWidgetItem(texts);
-    }
-    list_->addTopLevelItems(items);
-    updating_ = false;
+    listModelRows();
     SelectRow(0);
 }
 
@@ -534,28 +537,19 @@ void TfrmPaperSelect::headerClicked(int column)
     const int row = SelectedRow();
     const int paperIndex = row >= 0 ? model_->Rows()[std::size_t(row)].PaperIndex : -1;
     model_->Sort(column);
-    updating_ = true;
-    list_->clear();
-    QList<QTreeWidgetItem*> items;
-    int select = -1;
-    for (const TPaperListRow& listed : model_->Rows()) {
-        if (listed.PaperIndex == paperIndex && select < 0)
-            select = int(items.size());
-        QStringList texts{listed.Caption};
-        texts << listed.Columns;
-        items << new QTreeWidgetItem(texts);
-    }
-    list_->addTopLevelItems(items);
-    updating_ = false;
-    SelectRow(select);
+    listModelRows();
+    const auto& rows = model_->Rows();
+    const auto kept = std::find_if(rows.begin(), rows.end(),
+                                   [paperIndex](const TPaperListRow& listed) { return listed.PaperIndex == paperIndex; });
+    SelectRow(kept == rows.end() ? -1 : int(kept - rows.begin()));
 }
 
 // --- the list and the preview ---
 
 int TfrmPaperSelect::SelectedRow() const
 {
-    QTreeWidgetItem* item = list_->currentItem();
-    return item && item->isSelected() ? list_->indexOfTopLevelItem(item) : -1;
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.front());
 }
 
 void TfrmPaperSelect::SelectRow(int row)
@@ -769,6 +763,18 @@ void TfrmPaperSelect::accept()
     }
     (direct ? hmUsedMedia : hmUsedPaper).Add(selected_->PaperName);
     QDialog::accept();
+}
+
+void TfrmPaperSelect::keyPressEvent(QKeyEvent* event)
+{
+    // Enter in a search field searches; it does not choose the paper.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus && (focus == narrow_ || focus == findText_ || focus == findText_->lineEdit())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 const TPaperInfo* TfrmPaperSelect::SelectedPaper() const { return adapted_ ? adapted_.get() : selected_.get(); }

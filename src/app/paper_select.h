@@ -68,10 +68,17 @@ public:
 
     void accept() override;
 
+    // Room for the list's columns; the window may be made smaller.
+    QSize sizeHint() const override { return {820, 600}; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createControls();
     void switchMode(TPaperSelectMode mode, bool refresh);
     void showFields();
+    void listModelRows();
     void showRows();
     void refresh(bool refill);
     void genreClicked();

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -179,6 +180,13 @@ TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
     EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("btnNew"))->isEnabled());
     // System papers are not the user's to change without the extended switch.
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("btnEdit"))->isEnabled());
+
+    // A click on a row chooses its paper.
+    QTreeWidgetItem* second = list->topLevelItem(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(second).center());
+    EXPECT_EQ(window.SelectedRow(), 1);
+    ASSERT_NE(window.SelectedPaper(), nullptr);
+    EXPECT_EQ(window.SelectedPaper()->PaperName, list->topLevelItem(1)->text(0).toStdString());
 }
 
 TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
