@@ -909,14 +909,22 @@ void TfrmPaperSelect::allToSystem()
 {
     if (!ConfirmOK("すべての用紙をシステム用紙にします"))
         return;
+    changeEveryPaper([](TPaperInfo& paper) {
+        if (paper.ReadOnly)
+            return false;
+        paper.ReadOnly = true;
+        return true;
+    });
+}
+
+void TfrmPaperSelect::changeEveryPaper(const std::function<bool(TPaperInfo&)>& change)
+{
     TPapersV2& catalog = model_->Catalog();
     clearPreview();
     for (int index = 0; index < catalog.Count(); ++index) {
-        if (catalog.Papers(index).ReadOnly)
-            continue;
         std::unique_ptr<TPaperInfo> copy = catalog.Papers(index).Clone();
-        copy->ReadOnly = true;
-        catalog.Store(*copy);
+        if (change(*copy))
+            catalog.Store(*copy);
     }
     rebuildView();
 }
@@ -977,14 +985,11 @@ void TfrmPaperSelect::optimisePurposes()
 {
     if (!ConfirmOK("用途を最適化します"))
         return;
-    TPapersV2& catalog = model_->Catalog();
-    clearPreview();
-    for (int index = 0; index < catalog.Count(); ++index) {
-        std::unique_ptr<TPaperInfo> copy = catalog.Papers(index).Clone();
-        copy->PurposeList.Assign(catalog.PurposeList());
-        catalog.Store(*copy);
-    }
-    rebuildView();
+    const TPurposeList& purposes = model_->Catalog().PurposeList();
+    changeEveryPaper([&purposes](TPaperInfo& paper) {
+        paper.PurposeList.Assign(purposes);
+        return true;
+    });
 }
 
 void TfrmPaperSelect::exportGroupNames()

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,8 @@ private:
     void showExtendedMenu();
     void mergeCatalog();
     void allToSystem();
+    // Stores the copy of every paper that change says it changed.
+    void changeEveryPaper(const std::function<bool(TPaperInfo&)>& change);
     void editGroups();
     void editMakers();
     void editPaperOrder();
