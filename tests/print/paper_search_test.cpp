@@ -62,7 +62,9 @@ protected:
         // Written with half-width letters: the pairs are compared in the search form.
         catalog->WriteGlobalInfo("SearchExtKeyInfo", {"dvd", "cd", "名刺", "カード"});
         catalog->WriteGlobalInfo("DirectPrinter", SplitCatalogLines(kSearchPrinters));
-        catalog->SetUpdateInfo(1, 0);
+        // A release number of its own: the disc groups are cached per catalog
+        // and release, and a later catalog may be given this one's address.
+        catalog->SetUpdateInfo(9001, 0);
         sheet(*catalog, "エーワン ラベル A4 2面", "Discs", true, "エーワン");     // 0
         sheet(*catalog, "エレコム DVDケース", "Cases", true, "エレコム");        // 1
         sheet(*catalog, "ヒサゴ 変わり種", "Strange", true, "ヒサゴ");           // 2
