@@ -8,9 +8,11 @@
 #include "app/image_export.h"
 #include "app/label_data_browser.h"
 #include "app/main_window.h"
+#include "app/paper_select.h"
 #include "app/print_dialog.h"
 #include "document/effective_paper.h"
 #include "print/cups_print_device.h"
+#include "print/direct_print.h"
 #include "print/disc_print_windows.h"
 #include "print/gutenprint_backend.h"
 #include "print/paper_print_setting.h"
@@ -72,7 +74,9 @@ double nowAsDateTime()
 }
 
 // The default paper of a new document: the one the settings name, or the
-// catalog's first; a copy that the document may change.
+// catalog's first; a disc medium laid on the tray of the disc printer last
+// chosen for it, as the paper selection window lays it. A copy that the
+// document may change.
 std::unique_ptr<TPaperInfo> defaultPaper(const TPapersV2& catalog)
 {
     if (catalog.Count() == 0)
@@ -80,7 +84,14 @@ std::unique_ptr<TPaperInfo> defaultPaper(const TPapersV2& catalog)
     int index = catalog.IndexOfName(GetSettingString("DefaultPaperName", ""));
     if (index < 0)
         index = 0;
-    return catalog.Papers(index).Clone();
+    const TPaperInfo& paper = catalog.Papers(index);
+    if (IsDirectPrintPaper(paper)) {
+        TDirectPrinterInfo printers(catalog);
+        printers.SelectPrinter(GetSettingString("LastSelectedPaper", ""));
+        if (std::unique_ptr<TPaperInfo> adapted = printers.CreateDirectPaper(paper))
+            return adapted;
+    }
+    return paper.Clone();
 }
 
 }  // namespace
@@ -384,6 +395,30 @@ void TfrmMain::AdjustDiscSize()
         if (TAppFrame* frame = AppFrame())
             frame->HandleException(std::current_exception());
     }
+}
+
+void TfrmMain::SelectPaper()
+{
+    TfrmPaperSelect window(this, (*actions_)["actAdvancedPaper"]->isChecked());
+    window.ShowForDocument(*document_);
+    if (window.exec() != QDialog::Accepted || !window.SelectedPaper())
+        return;
+    if (hosted_)
+        hosted_->FlushFace();
+    const std::unique_ptr<TExPaperInfo> extra = window.SelectedExtraInfo();
+    const std::unique_ptr<TImagePaperInfo> images = window.SelectedImageInfo();
+    document_->SetPaperResetPreviews(*window.SelectedPaper());
+    document_->SetSeparatelyDesign(window.SeparatelyDesign());
+    document_->SetExtraPaperInfo(extra.get());
+    document_->SetImagePaperInfo(images.get());
+    document_->SetCurrentLabelNo(0);
+    PaperInfoToPrinter();
+    THostedView* shown = hosted_ ? hosted_ : layoutView_;
+    sheetView_->ShowDocument(*document_);
+    if (layoutView_ != sheetView_)
+        layoutView_->ShowDocument(*document_);
+    ShowView(shown);
+    UpdateTitle();
 }
 
 void TfrmMain::ImportPaper()

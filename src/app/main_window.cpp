@@ -213,6 +213,9 @@ void TfrmMain::connectActions()
     act["actAdjustCD"]->setStatusTip(QStringLiteral("外円・内円のサイズ調整をします"));
     act["actAdjustCD"]->setToolTip(QStringLiteral("外円・内円のサイズ調整をします"));
     connect(act["actAdjustCD"], &QAction::triggered, this, [this] { AdjustDiscSize(); });
+    connect(act["actSelectPaper"], &QAction::triggered, this, [this] { SelectPaper(); });
+    // The extended paper selection switch lives for the program's run.
+    act["actAdvancedPaper"]->setCheckable(true);
     connect(act["actPaperInfoToPrinter"], &QAction::triggered, this, [this] { PaperInfoToPrinter(); });
     connect(act["actPrinterSetup"], &QAction::triggered, this, [this] {
         TfrmPrinterSetup setup(this);

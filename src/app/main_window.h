@@ -59,6 +59,8 @@ public:
     void Print();
     // The size adjustment of a disc printed straight onto it.
     void AdjustDiscSize();
+    // The paper command: the paper selection window for the document.
+    void SelectPaper();
     // Sets the application printer to suit the document's paper.
     void PaperInfoToPrinter();
     void ImportPaper();

@@ -478,11 +478,11 @@ TEST_F(MainWindowTest, TheStartMenusOpenAsksTheSaveQuestionOnce)
 TEST_F(MainWindowTest, CommandsOfLaterPartsArePresentButDisabled)
 {
     TfrmMain& main = window();
-    for (const char* name : {"actTemplate", "actSelectPaper", "actEnvironment", "actUpdatePaper", "actStartMenu"}) {
+    for (const char* name : {"actTemplate", "actEnvironment", "actUpdatePaper", "actStartMenu"}) {
         QAction* action = main.Actions()[name];
         EXPECT_FALSE(action->isEnabled()) << name;
     }
-    for (const char* name : {"actPrinterSetup", "actPrint"})
+    for (const char* name : {"actPrinterSetup", "actPrint", "actSelectPaper"})
         EXPECT_TRUE(main.Actions()[name]->isEnabled()) << name;
     EXPECT_EQ(main.Actions()["actExit"]->text(), QStringLiteral("Orvellaの終了(&X)"));
     EXPECT_EQ(main.Actions()["actNew"]->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

@@ -1,0 +1,215 @@
+// The paper selection window over a small catalog: what OK writes, the fit
+// check against the document's labels, the histories, a user paper the
+// catalog does not know, and the paper command of the main window.
+
+#include "main_window_fixture.h"
+
+#include "../paper/paper_fixtures.h"
+#include "app/paper_select.h"
+#include "document/label_data.h"
+#include "drawing/do_list.h"
+#include "frame/message_box.h"
+#include "objects/lo_rect.h"
+#include "objects/object_classes.h"
+#include "paper/papers.h"
+#include "paper/program_catalog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvella::test {
+namespace {
+
+class PaperSelect : public MainWindowTest {
+protected:
+    PaperSelect()
+    {
+        RegisterObjectClasses();
+        TPapersV2& catalog = ProgramPapers();
+        catalog.WriteGlobalInfo("GenreInfo", {"Labels=CD-R・DVDラベル"});
+        for (const char* name : {"Single label", "Double label"}) {
+            auto paper = GridPaper(name, name[0] == 'S' ? 1 : 2, 1);
+            paper->GroupName = "Labels";
+            paper->ReadOnly = true;
+            catalog.Store(*paper);
+        }
+    }
+
+    // A document on the two-face paper with a rectangle on the given face.
+    std::unique_ptr<TLabelData> documentWithObjectOn(int face)
+    {
+        auto document = std::make_unique<TLabelData>();
+        document->SetPaperResetPreviews(ProgramPapers().Papers(ProgramPapers().IndexOfName("Double label")));
+        document->SetSeparatelyDesign(true);
+        TLORect rect;
+        rect.SetBoundsRect({10, 10, 100, 60});
+        TDOList list;
+        list.Add(rect);
+        document->SaveFaceObjects(face, list);
+        return document;
+    }
+
+    static void selectCaption(TfrmPaperSelect& window, const char* caption)
+    {
+        const int row = window.Model().FindRow(QString::fromUtf8(caption));
+        ASSERT_GE(row, 0) << caption;
+        window.SelectRow(row);
+    }
+};
+
+TEST_F(PaperSelect, OkAsStandardPaperWritesTheDefaultsButNoPrinter)
+{
+    const TPaperInfo& paper = ProgramPapers().Papers(ProgramPapers().IndexOfName("Double label"));
+    TfrmPaperSelect window;
+    window.ShowForPaper(paper, false);
+    ASSERT_GE(window.SelectedRow(), 0);
+    EXPECT_EQ(window.Model().Genre(), 1);
+    window.findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->setChecked(true);
+    window.findChild<QCheckBox*>(QStringLiteral("chkDefault"))->setChecked(true);
+    window.accept();
+
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.SeparatelyDesign());
+    ASSERT_NE(window.SelectedPaper(), nullptr);
+    EXPECT_TRUE(window.SelectedPaper()->Landscape);
+    EXPECT_EQ(GetSettingString("DefaultPaperName", ""), "Double label");
+    EXPECT_TRUE(GetSettingBool("DefaultDesign", false));
+    EXPECT_TRUE(GetSettingBool("DefaultLandScape", false));
+    EXPECT_EQ(GetSettingString("LastSelectedPaper", "unset"), "unset");
+    EXPECT_EQ(window.hmUsedPaper.Items(), std::vector<std::string>{"Double label"});
+    EXPECT_TRUE(window.hmUsedMedia.Items().empty());
+}
+
+TEST_F(PaperSelect, FitQuestionAnsweredNoKeepsTheWindowOpen)
+{
+    struct Case {
+        int face;            // the face holding an object
+        const char* paper;   // the paper chosen
+        const char* question;
+    };
+    for (const Case& c :
+         {Case{1, "Single label", "選択された用紙に入りきらないラベルデータは削除されます\r\nよろしいですか？"},
+          Case{0, "Single label", "選択されたラベルに入りきらないデータは位置関係が変わります\r\nよろしいですか？"}}) {
+        SCOPED_TRACE(c.face);
+        auto document = documentWithObjectOn(c.face);
+        TfrmPaperSelect window;
+        window.hmUsedPaper.Clear();
+        window.ShowForDocument(*document);
+        selectCaption(window, c.paper);
+        messages_.clear();
+        answers_ = {mrNo};
+        window.accept();
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0], c.question);
+        EXPECT_TRUE(window.hmUsedPaper.Items().empty());
+
+        answers_ = {mrYes};
+        window.accept();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(PaperSelect, HistoriesKeepTwentyPapers)
+{
+    TfrmPaperSelect window;
+    for (THistoryManager* history : {&window.hmUsedPaper, &window.hmUsedMedia}) {
+        for (int i = 0; i < 25; ++i)
+            history->Add("Paper " + std::to_string(i));
+        const auto items = history->Items();
+        ASSERT_EQ(items.size(), 20u);
+        EXPECT_EQ(items.front(), "Paper 24");
+    }
+}
+
+TEST_F(PaperSelect, UnknownUserPaperOfTheDocumentIsRegistered)
+{
+    auto paper = GridPaper("Brought along", 3, 2);
+    paper->GroupName = "Own";
+    auto document = std::make_unique<TLabelData>();
+    document->SetPaperResetPreviews(*paper);
+    ASSERT_LT(ProgramPapers().IndexOfName("Brought along"), 0);
+
+    TfrmPaperSelect window;
+    window.ShowForDocument(*document);
+    EXPECT_GE(ProgramPapers().IndexOfName("Brought along"), 0);
+    EXPECT_EQ(window.Model().Genre(), 8);
+    ASSERT_GE(window.SelectedRow(), 0);
+    EXPECT_EQ(window.SelectedPaper()->PaperName, "Brought along");
+    // A user paper may be edited and deleted, and a new one made from it.
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("btnEdit"))->isEnabled());
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("btnDelete"))->isEnabled());
+
+    // Deleting it (answering OK) takes it out of the catalog and the list.
+    answers_ = {mrOk};
+    window.findChild<QPushButton*>(QStringLiteral("btnDelete"))->click();
+    EXPECT_LT(ProgramPapers().IndexOfName("Brought along"), 0);
+    EXPECT_LT(window.Model().FindRow(QStringLiteral("Brought along")), 0);
+}
+
+TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
+{
+    TfrmPaperSelect window;
+    window.show();
+    auto* genres = window.findChild<QListWidget*>(QStringLiteral("lstGenre"));
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"));
+    EXPECT_EQ(genres->count(), 9);
+    EXPECT_EQ(list->headerItem()->text(4), QStringLiteral("メーカー名"));
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("btnExtended"))->isVisible());
+
+    window.SwitchMode(TPaperSelectMode::DirectPrint);
+    EXPECT_EQ(genres->count(), 4);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("メディア名"));
+    EXPECT_FALSE(window.findChild<QTabWidget*>(QStringLiteral("pgSearch"))->isVisible());
+    EXPECT_FALSE(window.findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->isEnabled());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
+
+    window.SwitchMode(TPaperSelectMode::LabelPaper);
+    genres->setCurrentRow(1);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("btnOK"))->isEnabled());
+    EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("btnNew"))->isEnabled());
+    // System papers are not the user's to change without the extended switch.
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("btnEdit"))->isEnabled());
+
+    // A click on a row chooses its paper.
+    QTreeWidgetItem* second = list->topLevelItem(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(second).center());
+    EXPECT_EQ(window.SelectedRow(), 1);
+    ASSERT_NE(window.SelectedPaper(), nullptr);
+    EXPECT_EQ(window.SelectedPaper()->PaperName, list->topLevelItem(1)->text(0).toStdString());
+}
+
+TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
+{
+    TfrmMain& main = window();
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = main.findChild<TfrmPaperSelect*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->SelectGenre(1);
+        dialog->Model().RefreshFields(true);
+        // Go through the window so that its list follows.
+        dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(0);
+        dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
+        selectCaption(*dialog, "Double label");
+        answered = true;
+        dialog->accept();
+    });
+    main.SelectPaper();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(main.Document().Paper()->PaperName, "Double label");
+    EXPECT_EQ(main.Document().CurrentLabelNo(), 0);
+}
+
+}  // namespace
+}  // namespace orvella::test
