@@ -54,7 +54,7 @@ constexpr int kIconSize = 32;
 constexpr int kPreviewWidth = 220;
 constexpr int kPreviewHeight = 170;
 
-QString qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString utf8Text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 // The search page shown last, for the program's run.
@@ -115,7 +115,7 @@ std::optional<std::vector<std::string>> editLines(QWidget* parent, const QString
     edit->setObjectName(QStringLiteral("edtLines"));
     QStringList text;
     for (const std::string& line : lines)
-        text << qs(line);
+        text << utf8Text(line);
     edit->setPlainText(text.join(QLatin1Char('\n')));
     layout->addWidget(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -404,7 +404,7 @@ void TfrmPaperSelect::switchMode(TPaperSelectMode mode, bool refresh)
         list_->setColumnWidth(i, columns[std::size_t(i)].Width);
     genres_->clear();
     for (const std::string& genre : PaperGenreTexts(mode))
-        genres_->addItem(qs(genre));
+        genres_->addItem(utf8Text(genre));
     genres_->setCurrentRow(kHistoryGenre);
     updating_ = false;
 
@@ -457,7 +457,7 @@ void TfrmPaperSelect::showFields()
     const auto fill = [](QComboBox* box, const std::vector<std::string>& entries, int index) {
         box->clear();
         for (const std::string& entry : entries)
-            box->addItem(qs(entry));
+            box->addItem(utf8Text(entry));
         box->setCurrentIndex(index);
         box->setEnabled(!entries.empty());
     };
@@ -518,7 +518,7 @@ void TfrmPaperSelect::searchCatalog()
         hmFindPaper.Add(utf8(text));
         findText_->clear();
         for (const std::string& item : hmFindPaper.Items())
-            findText_->addItem(qs(item));
+            findText_->addItem(utf8Text(item));
         findText_->setCurrentText(text);
     }
     updating_ = true;
@@ -685,7 +685,7 @@ int TfrmPaperSelect::selectForPaper(const TPaperInfo& paper)
     showFields();
     showRows();
 
-    const QString name = qs(paper.PaperName);
+    const QString name = utf8Text(paper.PaperName);
     int row = model_->FindRow(name);
     if (row < 0 && direct) {
         const auto& rows = model_->Rows();
