@@ -10,6 +10,12 @@ std::unique_ptr<TPapersV2>& installed()
     return catalog;
 }
 
+uint64_t& installs()
+{
+    static uint64_t count = 0;
+    return count;
+}
+
 }  // namespace
 
 bool HasProgramPapers() { return installed() != nullptr; }
@@ -21,6 +27,12 @@ TPapersV2& ProgramPapers()
     return *installed();
 }
 
-void SetProgramPapers(std::unique_ptr<TPapersV2> catalog) { installed() = std::move(catalog); }
+void SetProgramPapers(std::unique_ptr<TPapersV2> catalog)
+{
+    installed() = std::move(catalog);
+    ++installs();
+}
+
+uint64_t ProgramPapersGeneration() { return installs(); }
 
 }  // namespace orvella

@@ -5,6 +5,7 @@
 
 #include "paper/papers.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace orvella {
@@ -14,5 +15,8 @@ bool HasProgramPapers();
 TPapersV2& ProgramPapers();
 // Installs a catalog (null removes it); the previous one is freed.
 void SetProgramPapers(std::unique_ptr<TPapersV2> catalog);
+// Counts the installs: what is read from the catalog and kept is read again
+// when this changes (a new catalog may sit where a freed one was).
+uint64_t ProgramPapersGeneration();
 
 }  // namespace orvella

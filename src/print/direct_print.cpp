@@ -22,11 +22,12 @@ namespace {
 
 constexpr std::string_view kDirectPrintGenre = "ダイレクトプリント";
 
-// "GenreInfo" read once per catalog release: a catalog update brings a new
-// PPRNo, and the list is read again before the next question.
+// "GenreInfo" read once per installed catalog and release: installing a
+// catalog or updating it brings a new generation or PPRNo, and the list is
+// read again before the next question.
 struct TGenreCache {
     bool Loaded = false;
-    const TPapersV2* Catalog = nullptr;
+    uint64_t Generation = 0;
     int32_t PPRNo = 0;
     std::map<std::string, std::string, std::less<>> Genres;
 };
@@ -43,7 +44,7 @@ const std::map<std::string, std::string, std::less<>>* CurrentGenres()
         return nullptr;
     const TPapersV2& catalog = ProgramPapers();
     TGenreCache& cache = GenreCache();
-    if (!cache.Loaded || cache.Catalog != &catalog || cache.PPRNo != catalog.UpdateInfo().PPRNo) {
+    if (!cache.Loaded || cache.Generation != ProgramPapersGeneration() || cache.PPRNo != catalog.UpdateInfo().PPRNo) {
         std::vector<std::string> lines;
         catalog.ReadGlobalInfo("GenreInfo", lines);
         cache.Genres.clear();
@@ -53,7 +54,7 @@ const std::map<std::string, std::string, std::less<>>* CurrentGenres()
                 cache.Genres.emplace(line.substr(0, equals), line.substr(equals + 1));
         }
         cache.Loaded = true;
-        cache.Catalog = &catalog;
+        cache.Generation = ProgramPapersGeneration();
         cache.PPRNo = catalog.UpdateInfo().PPRNo;
     }
     return &cache.Genres;

@@ -138,6 +138,21 @@ TEST_F(DirectPrint, GenresAreReadAgainOnlyAfterANewRelease)
     EXPECT_FALSE(IsDirectPrintGroup("TrayA"));
 }
 
+TEST_F(DirectPrint, AnotherCatalogOfTheSameReleaseIsReadAfresh)
+{
+    EXPECT_TRUE(IsDirectPrintGroup("TrayA"));
+    // Installed over the first one, maybe at its freed address, with the
+    // same release number: its own genres count.
+    for (int round = 0; round < 2; ++round) {
+        auto other = std::make_unique<TPapersV2>(dir_.File("other.ppr"), true, false, true);
+        other->WriteGlobalInfo("GenreInfo", {round == 0 ? "TrayA=ラベル" : "TrayA=ダイレクトプリント\\Tray A"});
+        other->SetUpdateInfo(1, 0);
+        SetProgramPapers(nullptr);
+        SetProgramPapers(std::move(other));
+        EXPECT_EQ(IsDirectPrintGroup("TrayA"), round == 1) << round;
+    }
+}
+
 TEST_F(DirectPrint, DescriptionSelectsByExactNameAndReportsItsPrinter)
 {
     TDirectPrinterInfo info;
