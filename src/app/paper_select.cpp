@@ -728,6 +728,7 @@ void TfrmPaperSelect::registerPaper(const TPaperInfo& paper)
     else
         catalog.DeleteExtraInfo("PaperImages", paper.PaperName);
     model_->Rebuild();
+    keepUserPapers();
 }
 
 // --- OK and the results ---
@@ -826,6 +827,7 @@ void TfrmPaperSelect::deletePaper()
     clearPreview();
     model_->Catalog().Delete(listed.PaperIndex);
     model_->Rebuild();
+    keepUserPapers();
     model_->RefreshFields(true);
     if (model_->SelectMaker(maker) && model_->SelectGroup(group))
         model_->FillList();
@@ -841,9 +843,11 @@ void TfrmPaperSelect::editPaper(bool isNew)
         return;
     const std::unique_ptr<TPaperInfo> base = paper->Clone();
     TPaperEditResult result;
-    hide();
+    // Out of sight while the editor runs. QDialog's own hide would also end
+    // this window's modal loop, so the window is hidden as a plain widget.
+    QWidget::setVisible(false);
     const bool stored = RunPaperEditor(parentWidget(), *base, model_->Catalog(), isNew, extended_, result);
-    show();
+    QWidget::setVisible(true);
     if (!stored || !result.Paper)
         return;
     TPapersV2& catalog = model_->Catalog();
@@ -854,8 +858,24 @@ void TfrmPaperSelect::editPaper(bool isNew)
     if (extended_ && result.ImageInfo)
         catalog.StoreExtraInfo("PaperImages", *result.ImageInfo);
     model_->Rebuild();
+    keepUserPapers();
     const int row = selectForPaper(*result.Paper);
     SelectRow(row >= 0 ? row : 0);
+}
+
+void TfrmPaperSelect::keepUserPapers()
+{
+    // The program's catalog writes its user papers at once, so that a
+    // registered or deleted paper outlives a crash; saving again at exit
+    // finds nothing modified.
+    if (!HasProgramPapers() || &model_->Catalog() != &ProgramPapers())
+        return;
+    try {
+        SaveModifiedUserPapers(ProgramPapers(), ExpandMacros("$(UserPaperInfo)"));
+    } catch (const std::exception&) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+    }
 }
 
 // --- the extended functions ---

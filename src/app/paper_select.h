@@ -95,6 +95,8 @@ private:
     int selectForPaper(const TPaperInfo& paper);
     void registerPaper(const TPaperInfo& paper);
     void deletePaper();
+    // Writes the user papers of the program's catalog when they changed.
+    void keepUserPapers();
     void editPaper(bool isNew);
     void rebuildView();
     void showExtendedMenu();

@@ -15,6 +15,7 @@
 #include "paper/program_catalog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -209,6 +210,50 @@ TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
     ASSERT_TRUE(answered);
     EXPECT_EQ(main.Document().Paper()->PaperName, "Double label");
     EXPECT_EQ(main.Document().CurrentLabelNo(), 0);
+}
+
+// Registering through the editor keeps the selection window open (hidden
+// while the editor runs), selects the new paper, and writes the user papers.
+TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
+{
+    TfrmMain& main = window();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = main.findChild<TfrmPaperSelect*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(0);
+        dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
+        selectCaption(*dialog, "Single label");
+        QPushButton* registerButton = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("新規登録"))
+                registerButton = button;
+        ASSERT_NE(registerButton, nullptr);
+        bool finished = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* page = QApplication::activeModalWidget();
+            ASSERT_NE(page, nullptr);
+            EXPECT_FALSE(dialog->isVisible()) << "hidden while the editor runs";
+            for (QPushButton* button : page->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("完了(&F)")) {
+                    finished = true;
+                    button->click();
+                    return;
+                }
+        });
+        registerButton->click();
+        ASSERT_TRUE(finished);
+        // Back in this window's own modal loop, with the new paper chosen.
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_NE(dialog->SelectedPaper(), nullptr);
+        EXPECT_EQ(dialog->SelectedPaper()->PaperName, "ユーザー用紙1");
+        checked = true;
+        QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+    });
+    main.SelectPaper();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(main.Document().Paper()->PaperName, "ユーザー用紙1");
+    EXPECT_FALSE(ProgramPapers().Modified()) << "the user papers were written at once";
 }
 
 }  // namespace
