@@ -678,6 +678,9 @@ int TfrmPaperSelect::selectForPaper(const TPaperInfo& paper)
     if (genre >= genreCount)
         genre = genreCount - 1;
     SelectGenre(genre);
+    // As a click on the genre does: a catalog search left in the field must
+    // not hide the paper from its genre.
+    model_->SetSearchText({});
     model_->RefreshFields(false);
     model_->SelectGroup(paper.GroupName);
     model_->SelectMaker(companyOf(model_->Catalog(), paper.PaperName));

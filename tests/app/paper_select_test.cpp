@@ -224,6 +224,9 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
         dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(0);
         dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
         selectCaption(*dialog, "Single label");
+        // A catalog search left behind must not hide the new paper.
+        dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+        dialog->Model().SetSearchText(QStringLiteral("single"));
         QPushButton* registerButton = nullptr;
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("新規登録"))
