@@ -343,12 +343,17 @@ void TfrmMain::Print()
     try {
         if (hosted_)
             hosted_->FlushFace();
-        const std::shared_ptr<const TPaperInfo> paper = document_->EffectivePaper();
+        std::shared_ptr<const TPaperInfo> paper = document_->EffectivePaper();
         if (!paper)
             return;
         const auto& direct = DirectPrintSupport().IsDirectPrintPaper;
-        TfrmPrint dialog(*paper, direct && direct(*paper), this);
+        TfrmPrint dialog(*paper, direct && direct(*paper), this, [this] { AdjustDiscSize(); });
         if (dialog.exec() != QDialog::Accepted)
+            return;
+        // The disc size may have been adjusted from the dialog: the job's
+        // disc options follow the paper as it is now.
+        paper = document_->EffectivePaper();
+        if (!paper)
             return;
         std::unique_ptr<TPdfPrintDevice> device;
         if (dialog.PrinterName() == kPdfPrinterName) {

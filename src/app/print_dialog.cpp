@@ -4,6 +4,8 @@
 #include "app/printer_setup.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
+#include "graphics/bitmap.h"
+#include "graphics/canvas_guards.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
 #include "print/disc_print_windows.h"
@@ -55,8 +57,8 @@ TRemembered& remembered()
 
 }  // namespace
 
-// The paper with its faces; a click toggles a face, chosen faces are framed
-// in blue.
+// The paper with its faces drawn in their own outlines, holes cut; a click
+// toggles a face, chosen faces are framed in blue.
 class TFacePicker : public QWidget {
 public:
     TFacePicker(const TPaperInfo& paper, std::vector<uint8_t> selection, QWidget* parent)
@@ -74,34 +76,64 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), palette().window());
-        const QRectF sheet = sheetRect();
-        painter.fillRect(sheet, Qt::white);
-        painter.setPen(Qt::gray);
-        painter.drawRect(sheet);
-        for (int32_t face = 0; face < paper_.GetFaceCount(); ++face) {
-            const QRectF r = faceRect(face);
-            const bool chosen = isEnabled() && selection_[std::size_t(face)] != 0;
-            painter.setPen(QPen(chosen ? QColor(0, 0, 255) : QColor(128, 128, 128), chosen ? 2 : 1));
-            painter.setBrush(chosen ? QColor(220, 230, 255) : QColor(245, 245, 245));
-            TFaceInfo info;
-            info.LoadFromPaper(paper_, face);
-            if (info.HasCenterHole() || info.FaceShape == fsEllipse)
-                painter.drawEllipse(r);
-            else
-                painter.drawRect(r);
+        const qreal ratio = devicePixelRatioF();
+        const int32_t widthPx = int32_t(std::lround(width() * ratio));
+        const int32_t heightPx = int32_t(std::lround(height() * ratio));
+        if (widthPx <= 0 || heightPx <= 0)
+            return;
+        TBitmap picture(widthPx, heightPx, TPixelFormat::pf24bit);
+        TCanvas& canvas = picture.Canvas();
+        const QColor window = palette().window().color();
+        canvas.Brush() = {RGB(window.red(), window.green(), window.blue()), TBrushStyle::bsSolid};
+        canvas.FillRect({0, 0, widthPx, heightPx});
+
+        const QRectF sheetF = sheetRect();
+        const TRect sheet{int32_t(std::lround(sheetF.left() * ratio)), int32_t(std::lround(sheetF.top() * ratio)),
+                          int32_t(std::lround(sheetF.right() * ratio)), int32_t(std::lround(sheetF.bottom() * ratio))};
+        canvas.Pen() = {RGB(128, 128, 128), 0, TPenStyle::psSolid, R2_COPYPEN};
+        canvas.Brush() = {clWhite, TBrushStyle::bsSolid};
+        canvas.Rectangle(sheet.Left, sheet.Top, sheet.Right + 1, sheet.Bottom + 1);
+        {
+            auto saved = SaveCanvasState(canvas, true);
+            canvas.SetMapMode(MM_ANISOTROPIC);
+            canvas.SetWindowExt({std::max(paper_.Width(), 1), std::max(paper_.Height(), 1)});
+            canvas.SetViewportExt({std::max(sheet.Right - sheet.Left, 1), std::max(sheet.Bottom - sheet.Top, 1)});
+            canvas.SetViewportOrg({sheet.Left, sheet.Top});
+            // Two device pixels of frame, in the logical units the pen takes.
+            const double unitsPerPixel = paper_.Width() / double(std::max(sheet.Right - sheet.Left, 1));
+            const int32_t frameWidth = std::max(1, int32_t(std::lround(2 * unitsPerPixel)));
+            TFaceInfo face;
+            for (int32_t index = 0; index < paper_.GetFaceCount(); ++index) {
+                face.LoadFromPaper(paper_, index);
+                const bool chosen = isEnabled() && selection_[std::size_t(index)] != 0;
+                canvas.Pen() = chosen ? TPen{RGB(0, 0, 255), frameWidth, TPenStyle::psSolid, R2_COPYPEN}
+                                      : TPen{RGB(128, 128, 128), 0, TPenStyle::psSolid, R2_COPYPEN};
+                canvas.Brush() = {chosen ? RGB(220, 230, 255) : RGB(245, 245, 245), TBrushStyle::bsSolid};
+                face.DrawPrintArea(canvas, false, false);
+                canvas.Brush() = {clWhite, TBrushStyle::bsSolid};
+                face.DrawHole(canvas, false);
+            }
         }
+        QImage shown = picture.AsImage();
+        shown.setDevicePixelRatio(ratio);
+        QPainter(this).drawImage(0, 0, shown);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        for (int32_t face = 0; face < paper_.GetFaceCount(); ++face)
-            if (faceRect(face).contains(event->position())) {
+        // In logical units, so that a click beside a round face misses it.
+        const QRectF sheet = sheetRect();
+        const double s = scale();
+        const QPoint logical(int(std::lround((event->position().x() - sheet.left()) / s)),
+                             int(std::lround((event->position().y() - sheet.top()) / s)));
+        TFaceInfo info;
+        for (int32_t face = 0; face < paper_.GetFaceCount(); ++face) {
+            info.LoadFromPaper(paper_, face);
+            if (info.CreateFaceRegion(nullptr, false).contains(logical)) {
                 selection_[std::size_t(face)] = selection_[std::size_t(face)] ? 0 : 1;
                 update();
                 return;
             }
+        }
     }
 
 private:
@@ -116,21 +148,13 @@ private:
         return {(width() - paper_.Width() * s) / 2, (height() - paper_.Height() * s) / 2, paper_.Width() * s,
                 paper_.Height() * s};
     }
-    QRectF faceRect(int32_t face) const
-    {
-        const double s = scale();
-        const QRectF sheet = sheetRect();
-        TFaceInfo info;
-        info.LoadFromPaper(paper_, face);
-        const TRect r = info.FaceRect;
-        return {sheet.left() + r.Left * s, sheet.top() + r.Top * s, (r.Right - r.Left) * s, (r.Bottom - r.Top) * s};
-    }
 
     const TPaperInfo& paper_;
     std::vector<uint8_t> selection_;
 };
 
-TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent)
+TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
+                     std::function<void()> adjustDiscSize)
     : QDialog(parent), paper_(paper), directPrint_(directPrint)
 {
     setWindowTitle(QStringLiteral("ラベルシートの印刷"));
@@ -218,6 +242,12 @@ TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent)
         if (dialog.exec() == QDialog::Accepted)
             printer_->setCurrentText(QString::fromStdString(ApplicationPrinter()));
     });
+    if (directPrint_ && adjustDiscSize) {
+        QPushButton* adjust =
+            buttons->addButton(QStringLiteral("外円・内円のサイズ調整..."), QDialogButtonBox::ActionRole);
+        adjust->setToolTip(QStringLiteral("外円・内円のサイズ調整をします"));
+        connect(adjust, &QPushButton::clicked, this, std::move(adjustDiscSize));
+    }
     start->setDefault(true);
     connect(start, &QPushButton::clicked, this, [this] { startPrint(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

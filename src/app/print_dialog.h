@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -26,7 +27,10 @@ class TFacePicker;
 
 class TfrmPrint : public QDialog {
 public:
-    TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent = nullptr);
+    // adjustDiscSize runs the disc size adjustment of a paper printed
+    // straight onto discs; without it the dialog offers no such command.
+    TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent = nullptr,
+              std::function<void()> adjustDiscSize = {});
 
     // Valid after an accepted dialog.
     TPrintSpec Options() const;

@@ -118,6 +118,43 @@ TEST_F(PrintWindow, RefusesAnEmptySelectionThenAsksForTheMediaAndRemembers)
     EXPECT_FALSE(GetSettingBool("PrintOffsetEnabled", true));
 }
 
+TEST_F(PrintWindow, AClickBesideARoundFaceChoosesNothing)
+{
+    const auto paper = DiscPaper();
+    // The faces the dialog prints with, after an optional click inside face
+    // 4's square but outside its disc and outside every other disc.
+    const auto printedFaces = [&](bool clickBeside) {
+        TfrmPrint dialog(*paper, false);
+        dialog.show();
+        child<QRadioButton>(dialog, QStringLiteral("指定ラベル(&S)"))->setChecked(true);
+        if (clickBeside) {
+            QWidget* faces = dialog.findChild<QWidget*>(QStringLiteral("faces"));
+            const double s = std::min((faces->width() - 8) / 1000.0, (faces->height() - 8) / 600.0);
+            QTest::mouseClick(faces, Qt::LeftButton, {},
+                              QPoint(int((faces->width() - 1000 * s) / 2 + 362 * s),
+                                     int((faces->height() - 600 * s) / 2 + 300 * s)));
+        }
+        answers_ = {int(mrOk)};
+        child<QPushButton>(dialog, QStringLiteral("印刷開始"))->click();
+        return dialog.result() == QDialog::Accepted ? dialog.Options().FaceSelection : std::vector<uint8_t>(6, 0);
+    };
+    const std::vector<uint8_t> before = printedFaces(false);
+    EXPECT_EQ(printedFaces(true), before);
+}
+
+TEST_F(PrintWindow, OffersTheDiscSizeAdjustmentOnlyForDiscsPrintedStraight)
+{
+    const auto paper = DiscPaper();
+    int adjusted = 0;
+    TfrmPrint labels(*paper, false, nullptr, [&] { ++adjusted; });
+    for (QPushButton* button : labels.findChildren<QPushButton*>())
+        EXPECT_NE(button->text(), QStringLiteral("外円・内円のサイズ調整...")) << "not on label paper";
+
+    TfrmPrint discs(*paper, true, nullptr, [&] { ++adjusted; });
+    child<QPushButton>(discs, QStringLiteral("外円・内円のサイズ調整..."))->click();
+    EXPECT_EQ(adjusted, 1);
+}
+
 TEST_F(PrintWindow, ProgressWindowCancelsTheJob)
 {
     TRecordingPrinter printer(254, {0, 0});
