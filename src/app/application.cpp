@@ -5,6 +5,7 @@
 #include "frame/program_macros.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
 
 #include <cstdio>
 
@@ -23,6 +24,10 @@ TOrvellaApplication::TOrvellaApplication(int& argc, char** argv) : QApplication(
             icon.addFile(icons + QLatin1String(size) + QStringLiteral("/apps/org.orvella.Orvella.png"));
     }
     setWindowIcon(icon);
+    // The program speaks Japanese whatever the desktop's language, and so
+    // should the file choosers and other dialogs Qt itself shows.
+    if (qtTranslation_.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTranslation_);
     // A storage that lost changes on its way out has nobody else to tell.
     SetStorageFailureReport([](std::exception_ptr error) {
         if (TAppFrame* frame = AppFrame())

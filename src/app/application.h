@@ -3,6 +3,7 @@
 // loop is caught at its edge and shown by the frame's exception report.
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace orvella {
 
@@ -10,6 +11,9 @@ class TOrvellaApplication : public QApplication {
 public:
     TOrvellaApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTranslation_;
 };
 
 }  // namespace orvella
