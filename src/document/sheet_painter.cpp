@@ -195,7 +195,8 @@ void renderFace(TLabelData& data, int32_t face, int32_t scale, int32_t ppi, TBit
     {
         const auto saved = SaveCanvasState(canvas, true);
         prepareMapping(canvas, {0, 0}, scale);
-        inside = info.CreateFaceRegion(&canvas, false);
+        // The hole is outside as well, as the printer cuts it.
+        inside = info.CreateFaceRegion(&canvas, true);
     }
     const auto clip = SaveClip(canvas);
     canvas.SelectClipRgn(QRegion(0, 0, device.cx, device.cy).subtracted(inside));
@@ -233,7 +234,8 @@ void PaintSheet(TCanvas& canvas, TPoint deviceOrigin, TLabelData& data, int32_t 
         {
             const auto saved = SaveCanvasState(canvas, true);
             prepareMapping(canvas, deviceOrigin, scale);
-            region = info.CreateFaceRegion(&canvas, false);
+            // The hole cut, as the printer cuts it.
+            region = info.CreateFaceRegion(&canvas, true);
             faceOrigin = canvas.LPtoDP(TPoint{outer.Left, outer.Top});
         }
         TFaceObjects objects(data, face, {outer.Right - outer.Left, outer.Bottom - outer.Top}, scale);

@@ -28,7 +28,8 @@ constexpr int32_t kMaxPaintPixels = 20000;
 
 // One face of the current sheet of data's effective paper: a 24-bit bitmap
 // of the face's bounds (with its bleed), the face's objects drawn and
-// everything outside the face's outline filled white. A face without
+// everything outside the face's outline, and its hole, filled white, as a
+// printed face leaves them. A face without
 // objects gives a white bitmap of the face's size. Raises
 // std::out_of_range for a face the paper does not have and
 // std::length_error for a picture too large to make.
@@ -36,7 +37,7 @@ void RenderFace(TLabelData& data, int32_t face, int32_t scale, TBitmap& out);
 
 // The whole current sheet: the paper white, its faces as the paper site
 // shows them, and each face's objects placed at the face, clipped to the
-// face's outline.
+// face's outline with its hole cut, as they print.
 void RenderSheet(TLabelData& data, int32_t scale, TBitmap& out);
 
 // RenderFace and RenderSheet at scale 100 on a canvas of dpi pixels per

@@ -711,7 +711,8 @@ TEST(MetafileTool, StoredPictureRendersInTheDocument)
 {
     TempDir dir;
     const std::string doc = dir.File("picture.ovd");
-    const ToolRun made = RunTool({"doc", "new", "CD・DVDラベル(2面)", "Avery L6015 CD/DVDラベル A4 2面", doc});
+    // A jacket: no hole to cut from the picture.
+    const ToolRun made = RunTool({"doc", "new", "CDケース用", "エーワン CDケース用ジャケット A4 2面", doc});
     ASSERT_EQ(made.status, 0) << made.err;
     std::string data;
     data += char(9);

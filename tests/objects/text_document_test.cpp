@@ -16,8 +16,9 @@ TEST(TextDocument, PutTextsAreStoredNormalisedAndRendered)
 {
     test::TempDir dir;
     const std::string doc = dir.File("texts.ovd");
-    const test::ToolRun made = test::RunTool(
-        {"doc", "new", "CD・DVDラベル(2面)", "Avery L6015 CD/DVDラベル A4 2面", doc});
+    // A jacket: the turned text would stand in a disc's hole, which is cut.
+    const test::ToolRun made =
+        test::RunTool({"doc", "new", "CDケース用", "エーワン CDケース用ジャケット A4 2面", doc});
     ASSERT_EQ(made.status, 0) << made.err;
     // Japanese typed in UTF-8 and as the code-page bytes the dump prints
     // (#130#160 is あ); an angle of -90 and a shadow that is no preset.

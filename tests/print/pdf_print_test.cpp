@@ -220,6 +220,24 @@ TEST_F(PrintCommandAgainstRender, PdfAgreesWithTheRenderOfTheSheet)
     EXPECT_GT(DifferingPixels(printed, outlines, dir_.Path()), 5 * kAgreement);
 }
 
+// A text laid across the disc's hole: the print cuts the hole, and so
+// must the picture of the sheet.
+TEST_F(PrintCommandAgainstRender, TheHoleIsCutFromTheRenderAsFromThePrint)
+{
+    const std::string doc = makeDocument("hole", {});
+    WriteFile(dir_.File("across.txt"), "object TLOText\n"
+                                       "  Left = 100\n  Top = 480\n  Width = 1000\n  Height = 220\n"
+                                       "  Text.Strings = (\n    'WWWWWWWWWWWW')\n"
+                                       "  Font.Name = 'IPAGothic'\n  Font.Size = 36\n  Angle = 0\n  Version = 1\n"
+                                       "end\n");
+    const ToolRun put = RunTool({"doc", "put", doc, dir_.File("across.txt")});
+    ASSERT_EQ(put.status, 0) << put.err;
+    const std::string outlines = render(makeDocument("empty", {}), "outlines");
+    const std::string picture = render(doc, "picture");
+    const std::string printed = print(doc, "printed");
+    EXPECT_LT(differingFromPicture(printed, outlines, picture), kAgreement);
+}
+
 TEST_F(PrintCommandAgainstRender, OffsetMovesEveryFaceToTheRight)
 {
     const std::string doc = makeDocument("both", {0, 1});
