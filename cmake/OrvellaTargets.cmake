@@ -33,7 +33,7 @@ endfunction()
 
 # orvella_fuzzer(NAME SOURCE [DEPS ...])
 function(orvella_fuzzer name source)
-  add_executable(fuzz_${name} ${source})
+  add_executable(fuzz_${name} ${source} ${PROJECT_SOURCE_DIR}/fuzz/leak_suppressions.cpp)
   target_link_libraries(fuzz_${name} PRIVATE ${ARGN} orvella_options)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

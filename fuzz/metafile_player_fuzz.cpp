@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <cstring>
 
-// Fonts named by the metafile are looked up through fontconfig, which keeps
-// allocations of its own that the leak checker cannot see reaching.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
