@@ -6,6 +6,7 @@
 #include "graphics/canvas_paint.h"
 #include "graphics/rect_utils.h"
 #include "platform/fonts/font_engine.h"
+#include "platform/fonts/glyph_coverage.h"
 #include "platform/utf8.h"
 
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orvella {
 
@@ -193,14 +195,19 @@ void TCanvas::paintRun(TPoint reference, const std::vector<const QPainterPath*>&
         return;
     QImage coverage(RectWidth(box), RectHeight(box), QImage::Format_Alpha8);
     coverage.fill(0);
-    {
-        QPainter painter(&coverage);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-box.Left, -box.Top);
-        // One glyph at a time: filling cost grows with a path's bounding box.
-        for (const QPainterPath& glyph : glyphs)
-            painter.fillPath(glyph, Qt::black);
+    // One glyph at a time: filling cost grows with a path's bounding box.
+    std::optional<QPainter> painter;
+    for (const QPainterPath& glyph : glyphs) {
+        if (AddPathCoverage(glyph, coverage, QPoint(box.Left, box.Top)))
+            continue;
+        if (!painter) {
+            painter.emplace(&coverage);
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->translate(-box.Left, -box.Top);
+        }
+        painter->fillPath(glyph, Qt::black);
     }
+    painter.reset();
     blendCoverage(coverage, {box.Left, box.Top}, state_.Font.Color);
 }
 
