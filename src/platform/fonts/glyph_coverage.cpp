@@ -9,6 +9,7 @@
 #include FT_IMAGE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,15 +49,11 @@ FT_Library rasterLibrary()
 // FreeType counts; far-out coordinates would overflow its cell arithmetic.
 constexpr double kMaxPixels = 1 << 20;
 
-struct TCoverageTarget {
-    QImage* image;
-};
-
 // FreeType reports rows upwards from the flipped origin: its row y is the
 // image's row -y - 1.
 void addSpans(int y, int count, const FT_Span* spans, void* user)
 {
-    QImage& image = *static_cast<TCoverageTarget*>(user)->image;
+    QImage& image = *static_cast<QImage*>(user);
     const int row = -y - 1;
     if (row < 0 || row >= image.height())
         return;
@@ -147,12 +144,13 @@ bool AddPathCoverage(const QPainterPath& path, QImage& coverage, const QPoint& o
     outline.contours = contours.data();
     outline.flags = path.fillRule() == Qt::OddEvenFill ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
 
-    TCoverageTarget target{&coverage};
+    if (FT_Outline_Check(&outline) != 0)
+        return false;
     FT_Raster_Params params{};
     params.source = &outline;
     params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
     params.gray_spans = addSpans;
-    params.user = &target;
+    params.user = &coverage;
     params.clip_box = {0, -coverage.height(), coverage.width(), 0};
     return FT_Outline_Render(library, &outline, &params) == 0;
 }

@@ -14,9 +14,10 @@ namespace orvella {
 
 // Adds the coverage of path (device pixels, its own fill rule) to coverage,
 // an image of QImage::Format_Alpha8 whose top-left pixel lies at origin, as
-// black painted over it would: a + c - a * c / 255. Returns false when the
-// path could not be rasterised (the image is then unchanged), so that the
-// caller can fill it another way.
+// black painted over it would: a + c - a * c / 255. Returns false, with the
+// image untouched, for a path FreeType cannot take (far-out coordinates, too
+// many points, a malformed outline), so that the caller can fill it another
+// way; a failure inside the rasteriser itself may leave part of it drawn.
 bool AddPathCoverage(const QPainterPath& path, QImage& coverage, const QPoint& origin);
 
 }  // namespace orvella
