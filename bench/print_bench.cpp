@@ -98,14 +98,22 @@ void BM_PrintTwoDiscSheetToPdf(benchmark::State& state)
     auto data = TwoDiscSheet();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        TPdfPrintDevice printer(360, [&](const QByteArray& pdf, const std::string&) { bytes = std::size_t(pdf.size()); });
+        TPdfPrintDevice printer(int32_t(state.range(1)),
+                                MemoryJobSink([&](const std::string& pdf, const std::string&) { bytes = pdf.size(); }));
         TPrintSite site(*data, printer, TPrintSpec{});
         site.Banding = int32_t(state.range(0));
         site.Print();
     }
     state.counters["pdf_bytes"] = double(bytes);
 }
-BENCHMARK(BM_PrintTwoDiscSheetToPdf)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Banding (0 straight onto the page, 1 bands at 254 dpi, 2 bands at the
+// printer's resolution) and the printer's resolution.
+BENCHMARK(BM_PrintTwoDiscSheetToPdf)
+    ->Args({0, 600})
+    ->Args({1, 600})
+    ->Args({2, 360})
+    ->Args({2, 600})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvella::bench

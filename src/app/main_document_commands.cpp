@@ -11,6 +11,7 @@
 #include "app/paper_select.h"
 #include "app/print_dialog.h"
 #include "document/effective_paper.h"
+#include "print/cups_job_options.h"
 #include "print/cups_print_device.h"
 #include "print/direct_print.h"
 #include "print/disc_print_windows.h"
@@ -138,22 +139,13 @@ void TfrmMain::replaceDocument(std::unique_ptr<TLabelData>& document, const QStr
 
 void TfrmMain::PaperInfoToPrinter()
 {
-    TApplicationPrinter& application = ApplicationPrinterObject();
     const TPaperInfo* paper = document_->Paper();
-    if (application.Device.empty() || !paper)
+    if (!paper)
         return;
     // The printer follows the paper as far as it can; a printer that cannot
     // be asked keeps its settings, and printing tells the rest.
-    try {
-        TWaitCursor wait;
-        TPrinterConfiguration printer(application.Device);
-        printer.GetDeviceMode().Assign(application.DeviceMode);
-        TPrintSettingData data;
-        FillPrintSettingData(data, printer, *paper);
-        ProgramPaperPrintSetting().Apply(printer, data);
-        printer.ApplyToPrinter();
-    } catch (const std::exception&) {
-    }
+    TWaitCursor wait;
+    ApplyPaperToApplicationPrinter(*paper);
 }
 
 void TfrmMain::NewDocument()
@@ -365,14 +357,27 @@ void TfrmMain::Print()
             const auto answer = ExecuteFileDialog(request, this);
             if (!answer)
                 return;
-            device = CreatePdfFilePrinter(answer->FileName.toStdString(), 360);
+            device = CreatePdfFilePrinter(answer->FileName.toStdString(), PdfPrinterResolution());
         } else {
-            device = CreateCupsPrinter(dialog.PrinterName(), 360, DiscPrintJobOptions(dialog.PrinterName(), *paper));
+            TJobSettings job;
+            {
+                TWaitCursor wait;
+                job = PrepareCupsJob(dialog.PrinterName(), *document_->Paper(), *paper, dialog.Options().Copies);
+            }
+            // A queue without the paper's size prints on the nearest it has,
+            // and only when the user agrees.
+            if (!job.Paper.Exact &&
+                !ConfirmOK(QStringLiteral("このプリンタには、このラベル用紙と同じ大きさの用紙がありません。\r\n\r\n"
+                                          "「%1」の用紙に、大きさを変えずに印刷しますか？")
+                               .arg(QString::fromStdString(job.Paper.Text))
+                               .toStdString()))
+                return;
+            device = CreateCupsPrinter(dialog.PrinterName(), job.Resolution, job.Options);
         }
         // Date objects that follow the print time show this one.
         document_->SetLastPrint(nowAsDateTime());
         device->SetTitle(PrintJobTitle(fileName_.toStdString()));
-        TfrmPrintProgress progress(*device, this);
+        TfrmPrintProgress progress(this);
         progress.show();
         QApplication::processEvents();
         TPrintSite site(*document_, *device, dialog.Options(), &progress);

@@ -153,7 +153,7 @@ void TfrmMain::createMenus()
     fileMenu_->addSeparator();
     fileMenu_->addAction(act["actEnvironment"]);
     // The start menu under the name the user knows it by.
-    QAction* startItem = fileMenu_->addAction(QStringLiteral("Pelsaナビの起動(&W)..."));
+    QAction* startItem = fileMenu_->addAction(QStringLiteral("Orvellaナビの起動(&W)..."));
     startItem->setObjectName(QStringLiteral("mnuStartMenu"));
     connect(startItem, &QAction::triggered, act["actStartMenu"], &QAction::trigger);
     connect(act["actStartMenu"], &QAction::changed, startItem,

@@ -4,11 +4,13 @@
 #include "app/printer_setup.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
+#include "frame/printer_list.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas_guards.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
 #include "print/disc_print_windows.h"
+#include "print/pdf_print_device.h"
 #include "print/print_device.h"
 #include "print/printer_configuration.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +169,17 @@ TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
     auto* form = new QFormLayout;
     printer_ = CreatePrinterChoice();
     form->addRow(QStringLiteral("プリンタ"), printer_);
+    // The PDF printer renders at the resolution chosen here; a queue at its own.
+    resolution_ = new QComboBox;
+    for (const int32_t dpi : kPdfResolutions)
+        resolution_->addItem(QStringLiteral("%1 dpi").arg(dpi), dpi);
+    resolution_->setCurrentIndex(resolution_->findData(PdfPrinterResolution()));
+    form->addRow(QStringLiteral("解像度(&R)"), resolution_);
+    const auto showResolution = [this] {
+        resolution_->setEnabled(printer_->currentText() == QString::fromLatin1(kPdfPrinterName));
+    };
+    connect(printer_, &QComboBox::currentTextChanged, this, showResolution);
+    showResolution();
     copies_ = new QSpinBox;
     copies_->setRange(1, 99);
     copies_->setValue(last.Copies);
@@ -280,8 +294,11 @@ void TfrmPrint::startPrint()
         return;
     if (directPrint_ && !checkDiscPrinter())
         return;
-    // A printer set to its disc tray needs no reminder to load the disc.
-    if (!(directPrint_ && discMediaSelected()) && !ConfirmOK(MediaQuestion(paper_, printer_->currentText().toStdString())))
+    // A printer set to its disc tray needs no reminder to load the disc, and
+    // a PDF file no paper at all.
+    const bool pdf = printer_->currentText() == QString::fromLatin1(kPdfPrinterName);
+    if (!pdf && !(directPrint_ && discMediaSelected()) &&
+        !ConfirmOK(MediaQuestion(paper_, printer_->currentText().toStdString())))
         return;
     remember();
     accept();
@@ -332,6 +349,8 @@ void TfrmPrint::remember()
     last.FaceSelection = faces_->Selection();
     last.Printer = printer_->currentText().toStdString();
     SetApplicationPrinter(last.Printer);
+    if (resolution_->isEnabled())
+        SetPdfPrinterResolution(resolution_->currentData().toInt());
     const int32_t top = int32_t(std::lround(top_->value() * 10));
     const int32_t leftOffset = int32_t(std::lround(left_->value() * 10));
     SetSettingInt("PrintTopOffset", top);
@@ -357,7 +376,7 @@ TPrintSpec TfrmPrint::Options() const
 
 std::string TfrmPrint::PrinterName() const { return remembered().Printer; }
 
-TfrmPrintProgress::TfrmPrintProgress(IPrintDevice& device, QWidget* parent) : QDialog(parent), device_(device)
+TfrmPrintProgress::TfrmPrintProgress(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("印刷中です。少しお待ちください．．．"));
     setModal(true);
@@ -366,11 +385,24 @@ TfrmPrintProgress::TfrmPrintProgress(IPrintDevice& device, QWidget* parent) : QD
     bar_->setMinimumWidth(320);
     layout->addWidget(bar_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
-    // Cancelling drops the job; the print site stops at its next check.
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { device_.Abort(); });
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
+    cancel_->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &TfrmPrintProgress::reject);
     layout->addWidget(buttons);
     PrepareForm(this);
+}
+
+void TfrmPrintProgress::reject()
+{
+    // The window stays until the job has stopped: its owner closes it.
+    cancelled_ = true;
+    cancel_->setEnabled(false);
+}
+
+void TfrmPrintProgress::closeEvent(QCloseEvent* event)
+{
+    reject();
+    event->ignore();
 }
 
 void TfrmPrintProgress::SetMax(int32_t steps)

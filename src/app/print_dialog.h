@@ -16,6 +16,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -49,6 +50,7 @@ private:
     const TPaperInfo& paper_;
     bool directPrint_;
     QComboBox* printer_;
+    QComboBox* resolution_;
     QSpinBox* copies_;
     QCheckBox* frame_;
     QCheckBox* cutLine_;
@@ -64,14 +66,23 @@ private:
 
 class TfrmPrintProgress : public QDialog, public IPrintProgress {
 public:
-    TfrmPrintProgress(IPrintDevice& device, QWidget* parent = nullptr);
+    explicit TfrmPrintProgress(QWidget* parent = nullptr);
     void SetMax(int32_t steps) override;
     void Step() override;
     void ProcessMessages() override;
+    bool Cancelled() const override { return cancelled_; }
+
+    // キャンセル, Esc and the window's close button all ask the job to stop;
+    // the print site stops at its next check and drops the job itself.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    IPrintDevice& device_;
     QProgressBar* bar_;
+    QPushButton* cancel_;
+    bool cancelled_ = false;
 };
 
 }  // namespace orvella

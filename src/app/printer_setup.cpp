@@ -126,7 +126,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QWidget* parent) : QDialog(parent)
     details_->setMinimumSize(360, 200);
     layout->addWidget(details_);
 
-    auto* box = new QGroupBox(QStringLiteral("Pelsa印刷設定"));
+    auto* box = new QGroupBox(QStringLiteral("Orvella印刷設定"));
     auto* boxLayout = new QVBoxLayout(box);
     vendor_ = new QStackedWidget;
     auto* canonPage = new QWidget;
@@ -162,7 +162,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QWidget* parent) : QDialog(parent)
     connect(epsonMedia_, &QComboBox::activated, this, [this] { writeEpsonPage(); });
     connect(epsonQuality_, &QSlider::sliderReleased, this, [this] { writeEpsonPage(); });
     auto* otherPage = new QLabel(QStringLiteral(
-        "このプリンタではPelsa印刷設定をご使用になれません。プロパティボタンを押して設定変更をしてください。"));
+        "このプリンタではOrvella印刷設定をご使用になれません。プロパティボタンを押して設定変更をしてください。"));
     otherPage->setObjectName(QStringLiteral("Other"));
     otherPage->setWordWrap(true);
     vendor_->addWidget(canonPage);

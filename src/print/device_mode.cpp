@@ -4,6 +4,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace orvella {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr std::size_t kNameChars = 32;
 constexpr std::size_t kBetweenNames = 38;  // dmSpecVersion up to dmCollate
 constexpr std::size_t kAfterForm = kDevModeSizeA - devmode::kLogPixels;
+constexpr std::string_view kQueueOptionsMark = "ORVQ";
+constexpr std::size_t kMaxQueueOptionBytes = 0x7FFF;
 
 std::string ansiName(const uint8_t* bytes)
 {
@@ -133,6 +136,57 @@ void TmDeviceMode::SetMediaType(int32_t value)
 {
     setWord(devmode::kMediaType, uint16_t(uint32_t(value) & 0xFFFF));
     setWord(devmode::kMediaType + 2, uint16_t(uint32_t(value) >> 16));
+}
+
+int16_t TmDeviceMode::PaperLength() const { return int16_t(word(devmode::kPaperLength)); }
+int16_t TmDeviceMode::PaperWidth() const { return int16_t(word(devmode::kPaperWidth)); }
+int16_t TmDeviceMode::Copies() const { return int16_t(word(devmode::kCopies)); }
+void TmDeviceMode::SetCopies(int16_t value) { setWord(devmode::kCopies, uint16_t(value)); }
+int16_t TmDeviceMode::PrintQuality() const { return int16_t(word(devmode::kPrintQuality)); }
+void TmDeviceMode::SetPrintQuality(int16_t value) { setWord(devmode::kPrintQuality, uint16_t(value)); }
+int16_t TmDeviceMode::YResolution() const { return int16_t(word(devmode::kYResolution)); }
+void TmDeviceMode::SetYResolution(int16_t value) { setWord(devmode::kYResolution, uint16_t(value)); }
+
+std::vector<std::pair<std::string, std::string>> TmDeviceMode::QueueOptions() const
+{
+    // "ORVQ", then "name=value" lines in UTF-8.
+    const std::size_t fixed = wide_ ? kDevModeSizeW : kDevModeSizeA;
+    const std::size_t extra = std::min<std::size_t>(DriverExtra(), bytes_.size() - std::min(bytes_.size(), fixed));
+    std::vector<std::pair<std::string, std::string>> options;
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data()) + fixed, extra);
+    if (text.substr(0, kQueueOptionsMark.size()) != kQueueOptionsMark)
+        return options;
+    std::size_t start = kQueueOptionsMark.size();
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && equals > 0)
+            options.emplace_back(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+        start = end + 1;
+    }
+    return options;
+}
+
+void TmDeviceMode::SetQueueOptions(const std::vector<std::pair<std::string, std::string>>& options)
+{
+    std::string text(kQueueOptionsMark);
+    for (const auto& [name, value] : options) {
+        // A name or value that would break the line format is not kept.
+        if (name.empty() || name.find_first_of("=\n") != std::string::npos || value.find('\n') != std::string::npos)
+            continue;
+        if (text.size() + name.size() + value.size() + 2 > kMaxQueueOptionBytes)
+            break;
+        text += name + "=" + value + "\n";
+    }
+    const std::size_t fixed = wide_ ? kDevModeSizeW : kDevModeSizeA;
+    bytes_.resize(fixed);
+    if (options.empty()) {
+        setWord(devmode::kDriverExtra, 0);
+        return;
+    }
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    setWord(devmode::kDriverExtra, uint16_t(text.size()));
 }
 
 std::string TmDeviceMode::DeviceName() const

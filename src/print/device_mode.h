@@ -26,7 +26,10 @@ inline constexpr std::size_t kOrientation = 44;
 inline constexpr std::size_t kPaperSize = 46;
 inline constexpr std::size_t kPaperLength = 48;
 inline constexpr std::size_t kPaperWidth = 50;
+inline constexpr std::size_t kCopies = 54;
 inline constexpr std::size_t kDefaultSource = 56;
+inline constexpr std::size_t kPrintQuality = 58;
+inline constexpr std::size_t kYResolution = 64;
 inline constexpr std::size_t kMediaType = 132;
 inline constexpr std::size_t kFormName = 70;
 inline constexpr std::size_t kLogPixels = 102;
@@ -36,6 +39,14 @@ inline constexpr std::size_t kWideShift = 32;
 // The field bits of the paper's length and width.
 inline constexpr uint32_t kFieldPaperLength = 0x4;
 inline constexpr uint32_t kFieldPaperWidth = 0x8;
+inline constexpr uint32_t kFieldOrientation = 0x1;
+inline constexpr uint32_t kFieldPaperSize = 0x2;
+inline constexpr uint32_t kFieldCopies = 0x100;
+inline constexpr uint32_t kFieldPrintQuality = 0x400;
+inline constexpr uint32_t kFieldYResolution = 0x2000;
+inline constexpr int16_t kPortrait = 1;
+inline constexpr int16_t kLandscape = 2;
+inline constexpr int16_t kUserPaperSize = 256;
 }  // namespace devmode
 
 class TmDeviceMode {
@@ -78,6 +89,22 @@ public:
     void SetDefaultSource(int16_t value);
     int32_t MediaType() const;
     void SetMediaType(int32_t value);
+    int16_t PaperLength() const;
+    int16_t PaperWidth() const;
+    int16_t Copies() const;
+    void SetCopies(int16_t value);
+    // Dots per inch across when positive (a driver's quality level when not),
+    // and down.
+    int16_t PrintQuality() const;
+    void SetPrintQuality(int16_t value);
+    int16_t YResolution() const;
+    void SetYResolution(int16_t value);
+
+    // The queue's own options chosen for the printer ("name", "value"), kept
+    // as the record's driver bytes, as a driver keeps its private settings.
+    // Driver bytes of any other kind read as none.
+    std::vector<std::pair<std::string, std::string>> QueueOptions() const;
+    void SetQueueOptions(const std::vector<std::pair<std::string, std::string>>& options);
 
 private:
     std::size_t at(std::size_t ansiOffset) const;

@@ -36,6 +36,13 @@ public:
     virtual TPoint PhysicalOffset() const = 0;
     // The current page; valid while printing.
     virtual TCanvas& Canvas() = 0;
+
+    // True when the device makes the job's copies itself (a CUPS queue
+    // takes them as a job option): the job then holds each page once.
+    virtual bool MakesCopies() const { return false; }
+    // Told between faces, when nothing holds a row of the page: the device
+    // may pack what was drawn so far.
+    virtual void Settle() {}
 };
 
 }  // namespace orvella

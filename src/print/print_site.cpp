@@ -50,7 +50,7 @@ void shiftObject(TDrawObject& object, int32_t dx, int32_t dy)
 
 }  // namespace
 
-int32_t PrintBandingSetting() { return GetSettingInt("Banding", 1); }
+int32_t PrintBandingSetting() { return GetSettingInt("Banding", kDefaultBanding); }
 
 TPrintSite::TPrintSite(TLabelData& data, IPrintDevice& device, const TPrintSpec& options, IPrintProgress* progress)
     : data_(data), device_(device), options_(options), progress_(progress)
@@ -63,7 +63,7 @@ TPrintSite::TPrintSite(TLabelData& data, IPrintDevice& device, const TPrintSpec&
 
 TPrintSite::~TPrintSite() { clearObjects(); }
 
-bool TPrintSite::active() const { return device_.Printing(); }
+bool TPrintSite::active() const { return device_.Printing() && !(progress_ && progress_->Cancelled()); }
 
 void TPrintSite::DrawToProgress(int index)
 {
@@ -100,15 +100,17 @@ void TPrintSite::Print()
     int32_t selected = 0;
     for (int32_t face = 0; face < paper.GetFaceCount(); ++face)
         selected += options_.FaceSelected(face) ? 1 : 0;
+    // A queue that makes the copies itself gets each page once.
+    const int32_t copies = device_.MakesCopies() ? 1 : std::max(options_.Copies, 1);
     if (progress_)
-        progress_->SetMax(selected * std::max(options_.Copies, 1));
+        progress_->SetMax(selected * copies);
 
     device_.SetPaperSize({paper.PortraitWidth, paper.PortraitHeight});
     device_.SetLandscape(paper.Landscape);
     device_.BeginDoc();
     TJobGuard guard(device_);
     const TPoint shift = DeviceOriginShift(device_.PhysicalOffset(), options_.Offset, device_.PixelsPerInch());
-    for (int32_t copy = 1; copy <= options_.Copies && active(); ++copy) {
+    for (int32_t copy = 1; copy <= copies && active(); ++copy) {
         if (copy > 1)
             device_.NewPage();
         printFaces(paper, shift);
@@ -118,6 +120,9 @@ void TPrintSite::Print()
     clearObjects();
     if (active())
         device_.EndDoc();
+    else if (device_.Printing())
+        // Cancelled by the user: nothing holds the page any more.
+        device_.Abort();
 }
 
 bool TPrintSite::faceHasContent(int32_t face)
@@ -136,8 +141,12 @@ void TPrintSite::printFaces(const TPaperInfo& paper, TPoint shift)
     for (int32_t face = 0; face < paper.GetFaceCount() && active(); ++face) {
         if (!options_.FaceSelected(face))
             continue;
-        if (faceHasContent(face))
+        if (faceHasContent(face)) {
             renderFace(paper, face, shift);
+            // The face's page and guards are gone: nothing holds the page.
+            if (active())
+                device_.Settle();
+        }
         if (progress_) {
             progress_->Step();
             progress_->ProcessMessages();

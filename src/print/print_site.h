@@ -26,10 +26,16 @@ public:
     virtual void Step() = 0;
     // Lets the user interface breathe (and the cancel button work).
     virtual void ProcessMessages() = 0;
+    // The user asked to stop: the job ends at the next check, and is
+    // dropped once nothing of it is in use any more.
+    virtual bool Cancelled() const { return false; }
 };
 
 // "Banding" of the settings: 0 straight onto the printer, 1 bands at 254
-// pixels per inch, anything else bands at the printer's resolution.
+// pixels per inch, anything else bands at the printer's resolution. Bands
+// at the printer's resolution are the default: 254 dpi bands stretched onto
+// a 600 dpi page print text and codes soft.
+inline constexpr int32_t kDefaultBanding = 2;
 int32_t PrintBandingSetting();
 
 class TPrintSite : public TDrawSite {
@@ -37,7 +43,7 @@ public:
     TPrintSite(TLabelData& data, IPrintDevice& device, const TPrintSpec& options, IPrintProgress* progress = nullptr);
     ~TPrintSite() override;
 
-    int32_t Banding = 1;
+    int32_t Banding = kDefaultBanding;
     // Told of every face rendered, in order.
     std::function<void(int32_t face)> OnFaceRendered;
     // Told of every face outlined.

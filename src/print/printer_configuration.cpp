@@ -2,13 +2,16 @@
 
 #include "frame/printer_list.h"
 #include "print/printer_selection.h"
+#include "print/gutenprint_backend.h"
 #include "print/user_forms.h"
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -18,7 +21,7 @@ namespace {
 
 constexpr int32_t kFirstAddedFormId = 257;
 
-TPrinterMedia fromCups(const cups_size_t& size)
+TPrinterMedia fromCups(const cups_size_t& size, cups_dest_t* dest, cups_dinfo_t* info)
 {
     // CUPS measures in hundredths of a millimetre.
     TPrinterMedia media;
@@ -28,6 +31,9 @@ TPrinterMedia fromCups(const cups_size_t& size)
     media.MarginLeft = size.left / 10;
     media.MarginTop = size.top / 10;
     media.Custom = media.Name.rfind("custom_", 0) == 0;
+    cups_size_t asked = size;
+    const char* text = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &asked);
+    media.Text = text && *text ? text : media.Name;
     return media;
 }
 
@@ -58,7 +64,7 @@ public:
             for (int i = 0; i < count; ++i) {
                 cups_size_t size;
                 if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &size))
-                    media.push_back(fromCups(size));
+                    media.push_back(fromCups(size, dest, info));
             }
         });
         return media;
@@ -70,7 +76,7 @@ public:
         withDest(printer, [&](cups_dest_t* dest, cups_dinfo_t* info) {
             cups_size_t size;
             if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size))
-                media = fromCups(size);
+                media = fromCups(size, dest, info);
         });
         return media;
     }
@@ -98,6 +104,31 @@ public:
                            (size.width == width * 10 && size.length == height * 10);
         });
         return accepted;
+    }
+
+    TQueueDescription Describe(const std::string& printer) override
+    {
+        TQueueDescription queue;
+        if (const std::string ppd = FetchQueuePpd(printer); !ppd.empty()) {
+            queue = DescribePpd(ppd);
+            std::error_code ignored;
+            std::filesystem::remove(ppd, ignored);
+        }
+        if (queue.ResolutionX == 0)
+            withDest(printer, [&](cups_dest_t* dest, cups_dinfo_t* info) {
+                ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
+                if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION)
+                    return;
+                int down = 0;
+                ipp_res_t units = IPP_RES_PER_INCH;
+                const int across = ippGetResolution(attr, 0, &down, &units);
+                const auto perInch = [&](int value) {
+                    return units == IPP_RES_PER_CM ? int32_t(std::lround(value * 2.54)) : int32_t(value);
+                };
+                queue.ResolutionX = perInch(across);
+                queue.ResolutionY = perInch(down);
+            });
+        return queue;
     }
 
 private:
@@ -186,6 +217,20 @@ std::optional<TPrinterMedia> TPrinterConfiguration::CurrentMedia()
     return query_->DefaultMedia(name_);
 }
 
+std::vector<TPrinterMedia> TPrinterConfiguration::Media() const
+{
+    if (name_ == kPdfPrinterName || !query_)
+        return {};
+    return query_->Media(name_);
+}
+
+TQueueDescription TPrinterConfiguration::Describe() const
+{
+    if (name_ == kPdfPrinterName || !query_)
+        return {};
+    return query_->Describe(name_);
+}
+
 std::string MediaSizeText(const std::optional<TPrinterMedia>& current, int32_t paperWidth, int32_t paperHeight)
 {
     const auto size = [](int32_t width, int32_t height) {
@@ -198,7 +243,7 @@ std::string MediaSizeText(const std::optional<TPrinterMedia>& current, int32_t p
             return size(current->Width, current->Height);
         if (std::abs(current->Width - paperWidth) <= kNearSizeTolerance &&
             std::abs(current->Height - paperHeight) <= kNearSizeTolerance)
-            return current->Name;
+            return current->Text.empty() ? current->Name : current->Text;
     }
     if (paperWidth > 0 && paperHeight > 0)
         return size(paperWidth, paperHeight);

@@ -7,6 +7,7 @@
 #include "frame/printer_list.h"
 #include "print/device_mode.h"
 #include "print/printer_form.h"
+#include "print/queue_description.h"
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ struct TPrinterMedia {
     int32_t MarginLeft = 0;
     int32_t MarginTop = 0;
     bool Custom = false;
+    std::string Text;  // the name as CUPS shows it to people ("A4"); Name when it has none
 };
 
 // What the printing system answers about a printer.
@@ -37,6 +39,8 @@ public:
     virtual std::vector<std::string> Options(const std::string&) { return {}; }
     // Whether the printer takes a page of that size (0.1 mm) as a custom size.
     virtual bool AcceptsCustomSize(const std::string&, int32_t, int32_t) { return false; }
+    // The queue's page sizes, options and resolution.
+    virtual TQueueDescription Describe(const std::string&) { return {}; }
 };
 
 // libcups behind the question (CUPS_SERVER and the user's CUPS settings
@@ -70,6 +74,10 @@ public:
     void UpdateDeviceMode();
     // The paper the printer is set to, when it tells.
     std::optional<TPrinterMedia> CurrentMedia();
+    // The printer's media as the printing system lists them (none for the PDF printer).
+    std::vector<TPrinterMedia> Media() const;
+    // What the queue offers a job (empty for the PDF printer).
+    TQueueDescription Describe() const;
     std::vector<std::string> Options() const { return query_ && name_ != kPdfPrinterName ? query_->Options(name_) : std::vector<std::string>{}; }
 
 private:

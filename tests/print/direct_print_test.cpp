@@ -428,7 +428,7 @@ TEST(DiscTrayPage, PdfPageIsTheTrayWithTheAdjustedDiscOnItsCentre)
     old ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(printed.status, 0) << printed.err;
 
-    EXPECT_NE(RunProgram("/usr/bin/pdfinfo", {dir.File("disc.pdf")}).out.find("425 x 666 pts"), std::string::npos)
+    EXPECT_NE(RunProgram("/usr/bin/pdfinfo", {dir.File("disc.pdf")}).out.find("425.197 x 666.142 pts"), std::string::npos)
         << "the 150 x 235 mm tray";
     // At 254 dpi a pixel is 0.1 mm.
     ASSERT_EQ(RunProgram("/usr/bin/pdftoppm", {"-r", "254", "-gray", "-singlefile", dir.File("disc.pdf"),

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 
 namespace orvella::test {
 namespace {
@@ -87,14 +88,10 @@ TEST_F(PrintWindow, RefusesAnEmptySelectionThenAsksForTheMediaAndRemembers)
     QTest::mouseClick(faces, Qt::LeftButton, {}, face4);
     shoot(dialog, "print_dialog.png");
 
-    answers_ = {int(mrCancel)};
+    // The PDF file printer is chosen: there is no paper to load, so no
+    // question (the question's text is MediaSizeText's, tested with it).
     start->click();
-    ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_NE(messages_[1].find("「100 x 60mm」サイズの用紙"), std::string::npos) << messages_[1];
-    EXPECT_TRUE(dialog.isVisible());
-
-    answers_ = {int(mrOk)};
-    start->click();
+    EXPECT_EQ(messages_.size(), 1u) << "no media question for a PDF file";
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TPrintSpec options = dialog.Options();
     EXPECT_FALSE(options.AllFaces);
@@ -155,20 +152,29 @@ TEST_F(PrintWindow, OffersTheDiscSizeAdjustmentOnlyForDiscsPrintedStraight)
     EXPECT_EQ(adjusted, 1);
 }
 
-TEST_F(PrintWindow, ProgressWindowCancelsTheJob)
+// キャンセル, Esc and the window's close button each ask the job to stop;
+// the window stays up until the print site has stopped and dropped it.
+TEST_F(PrintWindow, ProgressWindowCancelsTheJobEveryWay)
 {
-    TRecordingPrinter printer(254, {0, 0});
-    printer.SetPaperSize({1000, 600});
-    printer.BeginDoc();
-    TfrmPrintProgress progress(printer);
-    progress.show();
-    EXPECT_EQ(progress.windowTitle(), QStringLiteral("印刷中です。少しお待ちください．．．"));
-    progress.SetMax(4);
-    progress.Step();
-    shoot(progress, "print_progress.png");
-    child<QPushButton>(progress, QStringLiteral("キャンセル"))->click();
-    EXPECT_FALSE(printer.Printing());
-    EXPECT_EQ(printer.Events.back(), "abort");
+    const std::vector<std::pair<const char*, std::function<void(TfrmPrintProgress&)>>> ways{
+        {"button", [this](TfrmPrintProgress& p) { child<QPushButton>(p, QStringLiteral("キャンセル"))->click(); }},
+        {"Esc", [](TfrmPrintProgress& p) { QTest::keyClick(&p, Qt::Key_Escape); }},
+        {"close", [](TfrmPrintProgress& p) { p.close(); }},
+    };
+    for (const auto& [name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        TfrmPrintProgress progress;
+        progress.show();
+        EXPECT_EQ(progress.windowTitle(), QStringLiteral("印刷中です。少しお待ちください．．．"));
+        progress.SetMax(4);
+        progress.Step();
+        if (std::string(name) == "button")
+            shoot(progress, "print_progress.png");
+        EXPECT_FALSE(progress.Cancelled());
+        cancel(progress);
+        EXPECT_TRUE(progress.Cancelled());
+        EXPECT_TRUE(progress.isVisible());
+    }
 }
 
 TEST_F(PrintWindow, PrinterSetupShowsTheCanonPageOnlyWithTheExtensionAndWritesItsChoice)

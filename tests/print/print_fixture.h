@@ -50,6 +50,9 @@ public:
     {
         Events.push_back("abort");
         printing_ = false;
+        // As a real printer may: the page is gone with the job.
+        if (FreeCanvasOnAbort)
+            canvas_.reset();
     }
     bool Printing() const override { return printing_; }
     int32_t PixelsPerInch() const override { return ppi_; }
@@ -58,6 +61,7 @@ public:
 
     TBitmap& Page() { return *pages_.back(); }
     std::vector<std::string> Events;
+    bool FreeCanvasOnAbort = false;
 
 private:
     class TPageCanvas : public TCanvas {

@@ -5,10 +5,14 @@
 #include "paper/extra_info.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
+#include "print/pdf_print_device.h"
 #include "print_fixture.h"
+#include "support/oracle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 
 namespace orvella::test {
 namespace {
@@ -200,6 +204,79 @@ TEST_F(PrintDocument, ACancelledJobStopsAndIsNotEndedTwice)
     site.Print();
     EXPECT_EQ(rendered, std::vector<int32_t>{0});
     EXPECT_EQ(printer.Events, (std::vector<std::string>{"portrait", "begin", "abort"}));
+}
+
+// The user cancels while a face's objects are drawn: the site unwinds the
+// face (its page and clip guards still use the printer's canvas) and only
+// then drops the job, once. A printer that frees its page on Abort, as a
+// real one may, is not touched afterwards (the sanitizer preset proves it).
+class CancellingProgress : public IPrintProgress {
+public:
+    explicit CancellingProgress(int32_t atCall) : atCall_(atCall) {}
+    void SetMax(int32_t) override {}
+    void Step() override {}
+    void ProcessMessages() override { cancelled_ = cancelled_ || ++calls_ >= atCall_; }
+    bool Cancelled() const override { return cancelled_; }
+
+private:
+    int32_t atCall_;
+    int32_t calls_ = 0;
+    bool cancelled_ = false;
+};
+
+TEST_F(PrintDocument, CancellingInTheMiddleOfAFaceDropsTheJobOnceNothingHoldsItsPage)
+{
+    for (int face = 0; face < 6; ++face) {
+        std::array<TLOTestRect, 3> objects;
+        TDOList list;
+        for (int i = 0; i < 3; ++i) {
+            objects[std::size_t(i)].SetBoundsRect({30 + 10 * i, 130, 60 + 10 * i, 170});
+            list.Add(objects[std::size_t(i)]);
+        }
+        data_.SaveFaceObjects(face, list);
+    }
+    for (const int32_t banding : {0, 1, 2}) {
+        SCOPED_TRACE("Banding " + std::to_string(banding));
+        TRecordingPrinter printer(254, {0, 0});
+        printer.FreeCanvasOnAbort = true;
+        CancellingProgress progress(2);
+        TPrintSpec options;
+        options.Copies = 2;
+        options.PrintFrame = true;
+        std::vector<int32_t> rendered;
+        TPrintSite site(data_, printer, options, &progress);
+        site.Banding = banding;
+        site.OnFaceRendered = [&](int32_t face) { rendered.push_back(face); };
+        site.Print();
+        EXPECT_EQ(rendered, std::vector<int32_t>{0}) << "face 0 was cut short";
+        EXPECT_EQ(printer.Events, (std::vector<std::string>{"portrait", "begin", "abort"}));
+    }
+}
+
+// The printing system drops the job while a face is drawn: the PDF printer
+// keeps its page until the site is done with it and delivers nothing.
+TEST_F(PrintDocument, AJobDroppedByThePrinterMidFaceWritesNothing)
+{
+    for (int face = 0; face < 6; ++face)
+        PutRect(face, kBesideHole);
+    TempDir dir;
+    const std::string pdf = dir.File("dropped.pdf");
+    auto printer = CreatePdfFilePrinter(pdf, 300);
+    class TDroppingProgress : public IPrintProgress {
+    public:
+        explicit TDroppingProgress(IPrintDevice& device) : device_(device) {}
+        void SetMax(int32_t) override {}
+        void Step() override {}
+        void ProcessMessages() override { device_.Abort(); }
+
+    private:
+        IPrintDevice& device_;
+    } progress(*printer);
+    TPrintSite site(data_, *printer, TPrintSpec{}, &progress);
+    site.Print();
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 }  // namespace

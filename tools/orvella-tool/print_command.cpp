@@ -3,8 +3,9 @@
 //   [--paper-image] [--soft-edge] [--dpi D]
 // Prints a sheet of a label document through the program's print path,
 // without a display: to a CUPS queue, or through the built-in PDF printer to
-// a file. Faces count from 0, the offset is in 0.1 mm, D is the PDF
-// printer's resolution (360 unless given). The "Banding" setting applies.
+// a file. Faces count from 0, the offset is in 0.1 mm, D is the resolution
+// pages are rendered at (the PDF printer's 600 unless given, a queue's own
+// unless given). The "Banding" setting applies.
 
 #include "commands.h"
 
@@ -15,6 +16,7 @@
 #include "frame/program_macros.h"
 #include "paper/copy_papers.h"
 #include "paper/program_catalog.h"
+#include "print/cups_job_options.h"
 #include "print/cups_print_device.h"
 #include "print/direct_print.h"
 #include "print/gutenprint_backend.h"
@@ -66,7 +68,7 @@ struct TPrintRequest {
     std::string printer;
     std::string pdf;
     int32_t sheet = 0;
-    int32_t dpi = 360;
+    std::optional<int32_t> dpi;
     std::optional<std::vector<int32_t>> faces;
     TPrintSpec options;
 };
@@ -124,7 +126,7 @@ bool parse(const Arguments& args, TPrintRequest& request)
 
 std::string checkRequest(const TPrintRequest& request)
 {
-    if (request.dpi <= 0 || request.dpi > kMaxPrintDpi)
+    if (request.dpi && (*request.dpi <= 0 || *request.dpi > kMaxPrintDpi))
         return "--dpi must lie between 1 and " + std::to_string(kMaxPrintDpi);
     if (request.options.Copies < 1 || request.options.Copies > kMaxCopies)
         return "--copies must lie between 1 and " + std::to_string(kMaxCopies);
@@ -179,10 +181,19 @@ int RunPrint(const Arguments& args)
                 request.options.FaceSelection[std::size_t(face)] = 1;
             }
         }
-        std::unique_ptr<TPdfPrintDevice> device = request.pdf.empty()
-                                                      ? CreateCupsPrinter(request.printer, request.dpi,
-                                                                          DiscPrintJobOptions(request.printer, *paper))
-                                                      : CreatePdfFilePrinter(request.pdf, request.dpi);
+        std::unique_ptr<TPdfPrintDevice> device;
+        if (request.pdf.empty()) {
+            // The printer follows the document's paper, as it does when the
+            // program opens a document, and the job reads the printer.
+            ApplyPaperToApplicationPrinter(*data.Paper());
+            const TJobSettings job = PrepareCupsJob(request.printer, *data.Paper(), *paper, request.options.Copies);
+            if (!job.Paper.Exact)
+                std::cerr << "orvella-tool: " << request.printer << " has no paper of the document's size; printing on "
+                          << job.Paper.Text << " unscaled\n";
+            device = CreateCupsPrinter(request.printer, request.dpi.value_or(job.Resolution), job.Options);
+        } else {
+            device = CreatePdfFilePrinter(request.pdf, request.dpi.value_or(kDefaultPdfResolution));
+        }
         device->SetTitle(PrintJobTitle(request.document));
         TPrintSite site(data, *device, request.options);
         site.Banding = PrintBandingSetting();
