@@ -29,6 +29,19 @@ std::pair<double, double> PageSizePoints(const std::string& pdf)
     return {std::stod(match[1]), std::stod(match[2])};
 }
 
+// compare's count: it prints large counts as "4e+06", and a compare that did
+// not run counts as a failure, never as agreement.
+long CountFromCompare(const ToolRun& compare)
+{
+    EXPECT_TRUE(compare.status == 0 || compare.status == 1) << "compare failed: " << compare.err;
+    try {
+        return long(std::stod(compare.err));
+    } catch (const std::exception&) {
+        ADD_FAILURE() << "compare printed no count: " << compare.err;
+        return -1;
+    }
+}
+
 // Pixels differing by more than a tenth, after cropping both to the smaller size.
 long DifferingPixels(const std::string& a, const std::string& b, const std::string& scratch)
 {
@@ -42,7 +55,7 @@ long DifferingPixels(const std::string& a, const std::string& b, const std::stri
     RunProgram("/usr/bin/convert", {b, "-crop", crop, "+repage", scratch + "/b.png"});
     const ToolRun compare = RunProgram("/usr/bin/compare", {"-metric", "AE", "-fuzz", "10%", scratch + "/a.png",
                                                             scratch + "/b.png", scratch + "/diff.png"});
-    return std::atol(compare.err.c_str());
+    return CountFromCompare(compare);
 }
 
 TEST_F(PrintDocument, PdfPageIsThePaperAndAgreesWithTheSheetPicture)
@@ -62,10 +75,10 @@ TEST_F(PrintDocument, PdfPageIsThePaperAndAgreesWithTheSheetPicture)
         site.Print();
         ASSERT_TRUE(std::filesystem::exists(pdf));
 
-        // 100 x 60 mm; the PDF's page box is in whole points.
+        // 100 x 60 mm, exactly.
         const auto [w, h] = PageSizePoints(pdf);
-        EXPECT_NEAR(w, 100 / 25.4 * 72, 1.0);
-        EXPECT_NEAR(h, 60 / 25.4 * 72, 1.0);
+        EXPECT_NEAR(w, 100 / 25.4 * 72, 0.001);
+        EXPECT_NEAR(h, 60 / 25.4 * 72, 0.001);
 
         const std::string stem = dir.File("raster" + std::to_string(banding));
         ASSERT_EQ(RunProgram("/usr/bin/pdftoppm", {"-r", "360", "-png", "-singlefile", pdf, stem}).status, 0);
@@ -75,8 +88,9 @@ TEST_F(PrintDocument, PdfPageIsThePaperAndAgreesWithTheSheetPicture)
         // The sheet picture adds the faces' grey outlines (about 2 x 3.14 x
         // 425 pixels a face at 360 dpi); a misplaced rectangle differs by
         // thousands more.
-        EXPECT_LT(DifferingPixels(stem + ".png", dir.File("render.png"), dir.Path()), 6 * 3500);
-        EXPECT_GT(DifferingPixels(stem + ".png", dir.File("render.png"), dir.Path()), -1);
+        const long differing = DifferingPixels(stem + ".png", dir.File("render.png"), dir.Path());
+        EXPECT_GE(differing, 0);
+        EXPECT_LT(differing, 6 * 3500);
     }
 }
 
@@ -86,12 +100,18 @@ TEST(PrintCommand, PrintsANewDocumentToAPdfOfThePaper)
     TempDir dir;
     const std::string doc = dir.File("new.ovd");
     ASSERT_EQ(RunTool({"doc", "new", "CD・DVDラベル(2面)", "エーワン CD/DVDラベル A4 2面 内径41mm", doc}).status, 0);
-    const ToolRun printed = RunTool({"print", doc, "--pdf", dir.File("out.pdf"), "--cut-line", "--copies", "2"});
+    const ToolRun printed = RunTool({"print", doc, "--pdf", dir.File("out.pdf"), "--frame", "--copies", "2"});
     ASSERT_EQ(printed.status, 0) << printed.err;
     const auto [w, h] = PageSizePoints(dir.File("out.pdf"));
-    EXPECT_NEAR(w, 210 / 25.4 * 72, 1.0);
-    EXPECT_NEAR(h, 297 / 25.4 * 72, 1.0);
+    EXPECT_NEAR(w, 595.276, 0.001);
+    EXPECT_NEAR(h, 841.890, 0.001);
     EXPECT_NE(RunProgram("/usr/bin/pdfinfo", {dir.File("out.pdf")}).out.find("Pages:           2"), std::string::npos);
+
+    // The PDF printer's own resolution is 600 dpi, and nothing is JPEG.
+    const ToolRun images = RunProgram("/usr/bin/pdfimages", {"-list", dir.File("out.pdf")});
+    ASSERT_EQ(images.status, 0) << images.err;
+    EXPECT_EQ(images.out.find("jpeg"), std::string::npos) << images.out;
+    EXPECT_NE(images.out.find("  600   600 "), std::string::npos) << images.out;
 
     EXPECT_EQ(RunTool({"print", doc}).status, 2);
     EXPECT_EQ(RunTool({"print", doc, "--pdf", dir.File("x.pdf"), "--faces", "0,7"}).status, 1);
@@ -164,8 +184,8 @@ protected:
         const ToolRun run = RunTool(args);
         EXPECT_EQ(run.status, 0) << run.err;
         const auto [w, h] = PageSizePoints(pdf);
-        EXPECT_NEAR(w, 210 / 25.4 * 72, 1.0);
-        EXPECT_NEAR(h, 297 / 25.4 * 72, 1.0);
+        EXPECT_NEAR(w, 595.276, 0.001);
+        EXPECT_NEAR(h, 841.890, 0.001);
         const std::string stem = dir_.File(name);
         EXPECT_EQ(RunProgram("/usr/bin/pdftoppm", {"-r", std::to_string(kDpi), "-png", "-singlefile", pdf, stem}).status,
                   0);
@@ -199,7 +219,7 @@ protected:
         RunProgram("/usr/bin/convert", {merged, "-crop", crop, "+repage", merged});
         const ToolRun compare =
             RunProgram("/usr/bin/compare", {"-metric", "AE", "-fuzz", "25%", merged, soft, dir_.File("diff.png")});
-        return std::atol(compare.err.c_str());
+        return CountFromCompare(compare);
     }
 
     TempDir dir_;
