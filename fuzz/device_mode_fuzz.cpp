@@ -1,5 +1,6 @@
 // Device-mode records as drivers and files hand them over: loaded, turned
-// to the wide layout and back, and read.
+// to the wide layout and back, and read, the queue options in their driver
+// bytes included.
 
 #include "print/device_mode.h"
 
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::span<const uint8_t> bytes(data, size);
     orvella::TmDeviceMode mode;
     mode.LoadFromDevMode(bytes);
+    mode.QueueOptions();
     mode.GetDevModeW();
+    mode.SetQueueOptions(mode.QueueOptions());
     mode.DeviceName();
     mode.FormName();
     mode.GetDevModeA();
