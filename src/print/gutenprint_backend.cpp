@@ -169,6 +169,11 @@ std::optional<TGutenprintDisc> ReadGutenprintDisc(const std::string& ppdFile)
 std::vector<std::string> DiscJobOptions(const TGutenprintDisc& disc, int32_t outerWidth, int32_t innerWidth)
 {
     std::vector<std::string> options{"InputSlot=CD", "PageSize=" + disc.PageSize};
+    // The disc is the medium: a queue set to paper gets the driver's first
+    // disc media type, as the paper-driven settings choose "CDR" media.
+    if (!disc.DiscMediaTypes.empty() && std::find(disc.DiscMediaTypes.begin(), disc.DiscMediaTypes.end(),
+                                                  disc.DefaultMediaType) == disc.DiscMediaTypes.end())
+        options.push_back("MediaType=" + disc.DiscMediaTypes.front());
     const auto within = [](const TPpdRange& range, int32_t value) {
         return std::clamp(value, range.Minimum, range.Maximum);
     };

@@ -106,6 +106,13 @@ TEST_F(Gutenprint, JobOptionsCarryTheDiameterInPointsWithinTheDriversRange)
         EXPECT_EQ(DiscJobOptions(*disc, c.outer, c.inner),
                   (std::vector<std::string>{"InputSlot=CD", "PageSize=CDCustom", c.wantOuter, c.wantInner}));
     }
+    // A driver with disc media types sets a queue on paper to a disc medium.
+    TGutenprintDisc media = *disc;
+    media.DiscMediaTypes = {"CDR", "CDRW"};
+    media.DefaultMediaType = "Plain";
+    EXPECT_EQ(DiscJobOptions(media, 1180, 220)[2], "MediaType=CDR");
+    media.DefaultMediaType = "CDRW";
+    EXPECT_EQ(DiscJobOptions(media, 1180, 220).size(), 4u) << "already on a disc medium";
 }
 
 TEST_F(Gutenprint, BackendNamesTheCdPageAsTheTrayWithTheDiscInItsMiddle)
