@@ -24,6 +24,7 @@ constexpr TMainActionRow kActions[] = {
     {"actEnvProxy", kFile, "環境設定", "", -1, false},
     {"actPrinterSetup", kFile, "プリンタ設定(&R)...", "", -1, true},
     {"actPrint", kFile, "印刷(&P)...", "Ctrl+P", -1, true},
+    {"actCalibrate", kFile, "位置調整用シートの印刷(&J)...", "", -1, true},
     {"actExit", kFile, "$(AppName)の終了(&X)", "", QStyle::SP_DialogCloseButton, true},
     {"actExport", kFile, "他形式保存(&H)...", "", -1, true},
     {"actImportPaper", kFile, "ユーザー用紙情報の取り込み(&I)...", "", -1, true},

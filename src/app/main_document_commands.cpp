@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/paper_select.h"
 #include "app/print_dialog.h"
+#include "app/printer_setup.h"
 #include "document/effective_paper.h"
 #include "print/cups_job_options.h"
 #include "print/cups_print_device.h"
@@ -21,6 +22,7 @@
 #include "print/printer_selection.h"
 #include "print/pdf_print_device.h"
 #include "print/print_title.h"
+#include "print/printer_store.h"
 #include "frame/printer_list.h"
 #include "frame/message_box.h"
 #include "app/start_wizard.h"
@@ -347,42 +349,48 @@ void TfrmMain::Print()
         paper = document_->EffectivePaper();
         if (!paper)
             return;
-        std::unique_ptr<TPdfPrintDevice> device;
-        if (dialog.PrinterName() == kPdfPrinterName) {
-            TFileDialogRequest request;
-            request.Kind = TFileDialogKind::Save;
-            request.Filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
-            request.DefaultExts << QStringLiteral("pdf");
-            request.OverwritePrompt = true;
-            const auto answer = ExecuteFileDialog(request, this);
-            if (!answer)
-                return;
-            device = CreatePdfFilePrinter(answer->FileName.toStdString(), PdfPrinterResolution());
-        } else {
-            TJobSettings job;
-            {
-                TWaitCursor wait;
-                job = PrepareCupsJob(dialog.PrinterName(), *document_->Paper(), *paper, dialog.Options().Copies);
-            }
-            // A queue without the paper's size prints on the nearest it has,
-            // and only when the user agrees.
-            if (!job.Paper.Exact &&
-                !ConfirmOK(QStringLiteral("このプリンタには、このラベル用紙と同じ大きさの用紙がありません。\r\n\r\n"
-                                          "「%1」の用紙に、大きさを変えずに印刷しますか？")
-                               .arg(QString::fromStdString(job.Paper.Text))
-                               .toStdString()))
-                return;
-            device = CreateCupsPrinter(dialog.PrinterName(), job.Resolution, job.Options);
-        }
+        std::unique_ptr<TPdfPrintDevice> device =
+            CreatePrintDevice(this, dialog.PrinterName(), *document_->Paper(), *paper, dialog.Options().Copies);
+        if (!device)
+            return;
         // Date objects that follow the print time show this one.
         document_->SetLastPrint(nowAsDateTime());
         device->SetTitle(PrintJobTitle(fileName_.toStdString()));
         TfrmPrintProgress progress(this);
         progress.show();
         QApplication::processEvents();
-        TPrintSite site(*document_, *device, dialog.Options(), &progress);
+        // What the calibration sheet showed of this printer moves every job.
+        TPrintSpec options = dialog.Options();
+        const TPoint calibrated = StoredPrinterOffset(dialog.PrinterName(), PaperKindOf(*paper));
+        options.Offset = {options.Offset.x + calibrated.x, options.Offset.y + calibrated.y};
+        TPrintSite site(*document_, *device, options, &progress);
         site.Banding = PrintBandingSetting();
         site.Print();
+    } catch (...) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+    }
+}
+
+void TfrmMain::PrinterSetup()
+{
+    try {
+        if (hosted_)
+            hosted_->FlushFace();
+        const TPaperInfo* paper = document_->Paper();
+        TfrmPrinterSetup setup(this, paper);
+        if (setup.exec() != QDialog::Accepted)
+            return;
+        // A disc printed straight onto the disc lies on the tray of the
+        // printer now set up: the views show that tray.
+        const auto& direct = DirectPrintSupport().IsDirectPrintPaper;
+        if (!paper || !direct || !direct(*paper))
+            return;
+        THostedView* shown = hosted_ ? hosted_ : layoutView_;
+        sheetView_->ShowDocument(*document_);
+        if (layoutView_ != sheetView_)
+            layoutView_->ShowDocument(*document_);
+        ShowView(shown);
     } catch (...) {
         if (TAppFrame* frame = AppFrame())
             frame->HandleException(std::current_exception());

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/printer_calibration.h"
 #include "app/printer_setup.h"
 
 #include "app/about_window.h"
@@ -147,6 +148,7 @@ void TfrmMain::createMenus()
     fileMenu_->addAction(act["actAdjustCD"]);
     fileMenu_->addAction(act["actPrinterSetup"]);
     fileMenu_->addAction(act["actPrint"]);
+    fileMenu_->addAction(act["actCalibrate"]);
     fileMenu_->addSeparator();
     fileMenu_->addAction(act["actImportPaper"]);
     fileMenu_->addAction(act["actExportPaper"]);
@@ -217,9 +219,12 @@ void TfrmMain::connectActions()
     // The extended paper selection switch lives for the program's run.
     act["actAdvancedPaper"]->setCheckable(true);
     connect(act["actPaperInfoToPrinter"], &QAction::triggered, this, [this] { PaperInfoToPrinter(); });
-    connect(act["actPrinterSetup"], &QAction::triggered, this, [this] {
-        TfrmPrinterSetup setup(this);
-        setup.exec();
+    connect(act["actPrinterSetup"], &QAction::triggered, this, [this] { PrinterSetup(); });
+    connect(act["actCalibrate"], &QAction::triggered, this, [this] {
+        if (hosted_)
+            hosted_->FlushFace();
+        TfrmPrinterCalibration calibration(*document_, this);
+        calibration.exec();
     });
     connect(act["actImportPaper"], &QAction::triggered, this, [this] { ImportPaper(); });
     connect(act["actExportPaper"], &QAction::triggered, this, [this] { ExportPaper(); });

@@ -57,6 +57,7 @@ public:
     void ApplyTemplateObjects(const TRect& sourceFace, TDOList& objects);
     void ExportImage();
     void Print();
+    void PrinterSetup();
     // The size adjustment of a disc printed straight onto it.
     void AdjustDiscSize();
     // The paper command: the paper selection window for the document.

@@ -1,6 +1,7 @@
 #include "app/print_dialog.h"
 
 #include "app/prepare_form.h"
+#include "app/file_dialogs.h"
 #include "app/printer_setup.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
@@ -9,12 +10,15 @@
 #include "graphics/canvas_guards.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
+#include "print/cups_job_options.h"
+#include "print/cups_print_device.h"
 #include "print/disc_print_windows.h"
 #include "print/pdf_print_device.h"
 #include "print/print_device.h"
 #include "print/printer_configuration.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -252,7 +256,7 @@ TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
     QPushButton* setup = buttons->addButton(QStringLiteral("プリンタ設定"), QDialogButtonBox::ActionRole);
     connect(setup, &QPushButton::clicked, this, [this] {
         SetApplicationPrinter(printer_->currentText().toStdString());
-        TfrmPrinterSetup dialog(this);
+        TfrmPrinterSetup dialog(this, directPrint_ ? nullptr : &paper_);
         if (dialog.exec() == QDialog::Accepted)
             printer_->setCurrentText(QString::fromStdString(ApplicationPrinter()));
     });
@@ -320,7 +324,7 @@ bool TfrmPrint::checkDiscPrinter()
     };
     check.ChangePrinter = [this] {
         SetApplicationPrinter(printer_->currentText().toStdString());
-        TfrmPrinterSetup dialog(this);
+        TfrmPrinterSetup dialog(this, directPrint_ ? nullptr : &paper_);
         if (dialog.exec() == QDialog::Accepted)
             printer_->setCurrentText(QString::fromStdString(ApplicationPrinter()));
     };
@@ -414,5 +418,39 @@ void TfrmPrintProgress::SetMax(int32_t steps)
 void TfrmPrintProgress::Step() { bar_->setValue(std::min(bar_->value() + 1, bar_->maximum())); }
 
 void TfrmPrintProgress::ProcessMessages() { QApplication::processEvents(); }
+
+std::unique_ptr<TPdfPrintDevice> CreatePrintDevice(QWidget* parent, const std::string& printer,
+                                                   const TPaperInfo& documentPaper, const TPaperInfo& effectivePaper,
+                                                   int32_t copies)
+{
+    if (printer == kPdfPrinterName) {
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Save;
+        request.Filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
+        request.DefaultExts << QStringLiteral("pdf");
+        request.OverwritePrompt = true;
+        const auto answer = ExecuteFileDialog(request, parent);
+        if (!answer)
+            return nullptr;
+        return CreatePdfFilePrinter(answer->FileName.toStdString(), PdfPrinterResolution());
+    }
+    TJobSettings job;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        job = PrepareCupsJob(printer, documentPaper, effectivePaper, copies);
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        throw;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    // A queue without the paper's size prints on the nearest it has, and
+    // only when the user agrees.
+    if (!job.Paper.Exact && !ConfirmOK(QStringLiteral("このプリンタには、このラベル用紙と同じ大きさの用紙がありません。\r\n\r\n"
+                                                      "「%1」の用紙に、大きさを変えずに印刷しますか？")
+                                           .arg(QString::fromStdString(job.Paper.Text))
+                                           .toStdString()))
+        return nullptr;
+    return CreateCupsPrinter(printer, job.Resolution, job.Options);
+}
 
 }  // namespace orvella

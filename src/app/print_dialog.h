@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -23,6 +24,8 @@ class QSpinBox;
 namespace orvella {
 
 class IPrintDevice;
+class TPdfPrintDevice;
+class TPaperInfo;
 class TPaperInfo;
 class TFacePicker;
 
@@ -63,6 +66,13 @@ private:
     QRadioButton* selected_;
     TFacePicker* faces_;
 };
+
+// The device a job goes to on the printer: the PDF printer asks for its
+// file, a queue is asked what it offers and agreed with when it lacks the
+// paper's size. None when the user stepped back.
+std::unique_ptr<TPdfPrintDevice> CreatePrintDevice(QWidget* parent, const std::string& printer,
+                                                   const TPaperInfo& documentPaper, const TPaperInfo& effectivePaper,
+                                                   int32_t copies);
 
 class TfrmPrintProgress : public QDialog, public IPrintProgress {
 public:

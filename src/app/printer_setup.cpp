@@ -2,12 +2,22 @@
 
 #include "app/prepare_form.h"
 #include "print/canon_ext_ddi.h"
+#include "paper/paper_info.h"
+#include "print/paper_print_setting.h"
 #include "print/epson_epdi.h"
 #include "print/printer_configuration.h"
 #include "print/printer_selection.h"
+#include "print/printer_store.h"
 #include "print/system_printers.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,11 +30,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 
 namespace orvella {
 
 std::string ApplicationPrinter() { return ApplicationPrinterObject().Device; }
-void SetApplicationPrinter(const std::string& name) { ApplicationPrinterObject().Device = name; }
+void SetApplicationPrinter(const std::string& name)
+{
+    TApplicationPrinter& printer = ApplicationPrinterObject();
+    if (printer.Device == name)
+        return;
+    // Another printer's device mode means nothing to this one: it starts
+    // from its own defaults, with the options the user kept for it.
+    printer.Device = name;
+    printer.Driver.clear();
+    printer.DeviceMode.LoadFromHandle(std::nullopt);
+    printer.DeviceMode.SetDeviceName(name);
+    if (name != kPdfPrinterName)
+        printer.DeviceMode.SetQueueOptions(StoredQueueOptions(name));
+}
 
 QComboBox* CreatePrinterChoice()
 {
@@ -106,25 +131,64 @@ TEpsonData ReadEpsonData(ImEpsonEPDI& epson)
     return data;
 }
 
-TfrmPrinterSetup::~TfrmPrinterSetup() = default;
+
 
 QString TfrmPrinterSetup::VendorPage() const { return vendor_->currentWidget()->objectName(); }
 
-TfrmPrinterSetup::TfrmPrinterSetup(QWidget* parent) : QDialog(parent)
+namespace {
+
+// A page upright or turned, with a letter on it, for the orientation choice.
+QIcon orientationIcon(bool landscape)
 {
-    setWindowTitle(QStringLiteral("プリンタ設定"));
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF page = landscape ? QRectF(2.5, 7.5, 27, 17) : QRectF(7.5, 2.5, 17, 27);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(page);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(page, Qt::AlignCenter, QStringLiteral("A"));
+    return QIcon(picture);
+}
+
+constexpr int kPrinterPollMs = 3000;
+
+}  // namespace
+
+TfrmPrinterSetup::TfrmPrinterSetup(QWidget* parent, const TPaperInfo* documentPaper)
+    : QDialog(parent), documentPaper_(documentPaper)
+{
+    setWindowTitle(QStringLiteral("プリンタの設定"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    printer_ = CreatePrinterChoice();
+    printer_ = new QComboBox;
+    location_ = new QLabel;
     driver_ = new QLabel;
-    paper_ = new QLabel;
-    form->addRow(QStringLiteral("プリンタ名"), printer_);
-    form->addRow(QStringLiteral("ドライバ"), driver_);
-    form->addRow(QStringLiteral("用紙"), paper_);
+    form->addRow(QStringLiteral("プリンタ名(&N):"), printer_);
+    form->addRow(QStringLiteral("場所:"), location_);
+    form->addRow(QStringLiteral("ドライバ:"), driver_);
+    paper_ = new QComboBox;
+    paper_->setMinimumWidth(260);
+    form->addRow(QStringLiteral("用紙(&Z):"), paper_);
+    auto* orientation = new QWidget;
+    auto* orientationRow = new QHBoxLayout(orientation);
+    orientationRow->setContentsMargins(0, 0, 0, 0);
+    portrait_ = new QRadioButton(QStringLiteral("縦"));
+    landscape_ = new QRadioButton(QStringLiteral("横"));
+    portrait_->setIcon(orientationIcon(false));
+    landscape_->setIcon(orientationIcon(true));
+    portrait_->setIconSize(QSize(32, 32));
+    landscape_->setIconSize(QSize(32, 32));
+    orientationRow->addWidget(portrait_);
+    orientationRow->addWidget(landscape_);
+    orientationRow->addStretch();
+    form->addRow(QStringLiteral("印刷の向き:"), orientation);
     layout->addLayout(form);
-    details_ = new QListWidget;
-    details_->setMinimumSize(360, 200);
-    layout->addWidget(details_);
 
     auto* box = new QGroupBox(QStringLiteral("Orvella印刷設定"));
     auto* boxLayout = new QVBoxLayout(box);
@@ -170,17 +234,154 @@ TfrmPrinterSetup::TfrmPrinterSetup(QWidget* parent) : QDialog(parent)
     vendor_->addWidget(otherPage);
     boxLayout->addWidget(vendor_);
     layout->addWidget(box);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    properties_ = buttons->addButton(QStringLiteral("プロパティ..."), QDialogButtonBox::ActionRole);
+    connect(properties_, &QPushButton::clicked, this, [this] { showProperties(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        SetApplicationPrinter(printer_->currentText().toStdString());
+        if (config_) {
+            // The queue options chosen stay with the printer for later runs.
+            if (config_->GetDeviceName() != kPdfPrinterName)
+                StoreQueueOptions(config_->GetDeviceName(), config_->GetDeviceMode().QueueOptions());
+            config_->ApplyToPrinter();
+        }
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    connect(printer_, &QComboBox::currentTextChanged, this, [this] { showPrinter(); });
+
+    // The list sorted by name; the application printer chosen, else the first.
+    const TSystemPrinterList printers;
+    ValidateApplicationPrinter(printers, CupsPrinterQuery());
+    knownPrinters_ = printers.Names();
+    std::vector<std::string> sorted = knownPrinters_;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& name : sorted)
+        printer_->addItem(QString::fromStdString(name));
+    printer_->setCurrentText(QString::fromStdString(ApplicationPrinter()));
+    // The application printer comes with its settings as they are.
+    try {
+        config_ = std::make_unique<TPrinterConfiguration>(printer_->currentText().toStdString());
+        if (ApplicationPrinterObject().Device == config_->GetDeviceName())
+            config_->GetDeviceMode().Assign(ApplicationPrinterObject().DeviceMode);
+    } catch (const std::exception&) {
+        config_.reset();
+    }
     showPrinter();
+    connect(printer_, &QComboBox::currentTextChanged, this, [this] { choosePrinter(); });
+    connect(paper_, &QComboBox::activated, this, [this] { writePaper(); });
+    connect(portrait_, &QRadioButton::clicked, this, [this] { writePaper(); });
+    connect(landscape_, &QRadioButton::clicked, this, [this] { writePaper(); });
+
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { pollPrinters(); });
+    poll->start(kPrinterPollMs);
     PrepareForm(this);
+}
+
+TfrmPrinterSetup::~TfrmPrinterSetup()
+{
+    // A question still out to CUPS is waited for, never left behind.
+    if (pending_.valid())
+        pending_.wait();
+}
+
+void TfrmPrinterSetup::choosePrinter()
+{
+    // Another printer: its own defaults, set up for the document's paper.
+    epson_.reset();
+    canon_.reset();
+    config_.reset();
+    try {
+        config_ = std::make_unique<TPrinterConfiguration>(printer_->currentText().toStdString());
+        if (documentPaper_) {
+            TPrintSettingData data;
+            FillPrintSettingData(data, *config_, *documentPaper_);
+            ProgramPaperPrintSetting().Apply(*config_, data);
+        }
+    } catch (const std::exception&) {
+    }
+    showPrinter();
+}
+
+void TfrmPrinterSetup::writePaper()
+{
+    if (!config_ || config_->GetDeviceName() == kPdfPrinterName)
+        return;
+    TmDeviceMode& mode = config_->GetDeviceMode();
+    uint32_t fields = mode.Fields() | devmode::kFieldOrientation;
+    if (paper_->currentIndex() >= 0) {
+        mode.SetPaperSize(int16_t(paper_->currentData().toInt()));
+        fields |= devmode::kFieldPaperSize;
+    }
+    mode.SetOrientation(landscape_->isChecked() ? devmode::kLandscape : devmode::kPortrait);
+    mode.SetFields(fields);
+    config_->UpdateDeviceMode();
+    if (vendor_->currentIndex() == 0)
+        writeCanonPage();
+    else if (vendor_->currentIndex() == 1)
+        writeEpsonPage();
+    showPrinter();
+}
+
+void TfrmPrinterSetup::showProperties()
+{
+    if (!config_ || config_->GetDeviceName() == kPdfPrinterName)
+        return;
+    const TQueueDescription queue = config_->Describe();
+    TfrmQueueOptions dialog(queue, config_->GetDeviceMode().QueueOptions(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    config_->GetDeviceMode().SetQueueOptions(dialog.Chosen());
+    config_->UpdateDeviceMode();
+    showPrinter();
+}
+
+void TfrmPrinterSetup::pollPrinters()
+{
+    // CUPS is asked away from the window's thread: a slow server never
+    // holds the window up.
+    if (!pending_.valid()) {
+        pending_ = std::async(std::launch::async, [] { return QueryCupsDestinations().Names; });
+        return;
+    }
+    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    std::vector<std::string> names = pending_.get();
+    names.emplace_back(kPdfPrinterName);
+    RefreshPrinters(names);
+}
+
+void TfrmPrinterSetup::RefreshPrinters(const std::vector<std::string>& names)
+{
+    std::vector<std::string> listed = names;
+    std::erase(listed, std::string(kPdfPrinterName));
+    listed.emplace_back(kPdfPrinterName);
+    if (listed == knownPrinters_)
+        return;
+    knownPrinters_ = listed;
+    const TSystemPrinterList printers([listed] {
+        TPrinterDestinations destinations;
+        destinations.Names = listed;
+        return destinations;
+    });
+    ValidateApplicationPrinter(printers, CupsPrinterQuery());
+    const QString current = printer_->currentText();
+    std::vector<std::string> sorted = listed;
+    std::sort(sorted.begin(), sorted.end());
+    const QSignalBlocker quiet(printer_);
+    printer_->clear();
+    for (const std::string& name : sorted)
+        printer_->addItem(QString::fromStdString(name));
+    if (printer_->findText(current) >= 0) {
+        printer_->setCurrentText(current);
+        return;
+    }
+    // The printer being set up went away: the application printer takes
+    // its place, set up for the document's paper.
+    printer_->setCurrentText(QString::fromStdString(ApplicationPrinter()));
+    choosePrinter();
 }
 
 void TfrmPrinterSetup::showVendorPage()
@@ -259,39 +460,109 @@ void TfrmPrinterSetup::writeEpsonPage()
 
 void TfrmPrinterSetup::showPrinter()
 {
-    details_->clear();
     epson_.reset();
     canon_.reset();
-    config_.reset();
     canonData_ = {};
-    try {
-        config_ = std::make_unique<TPrinterConfiguration>(printer_->currentText().toStdString());
-        TPrinterConfiguration& config = *config_;
-        canon_ = CreateCanonExtDDI(config);
-        if (!canon_->IsAvailable())
-            epson_ = std::make_unique<TEPDI>(config);
-        showVendorPage();
-        if (config.GetDeviceName() == kPdfPrinterName) {
-            driver_->setText(QStringLiteral("PDF ファイルに書き出します"));
-            paper_->setText(QStringLiteral("文書の用紙サイズ"));
-            return;
-        }
-        driver_->setText(QString::fromStdString(config.GetDriverName()));
-        const auto media = config.CurrentMedia();
-        paper_->setText(media ? QString::fromStdString(media->Name) : QString());
-        const TPrinterForm& forms = config.GetForms();
-        for (int i = 0; i < forms.Count(); ++i)
-            details_->addItem(QStringLiteral("%1 (%2 x %3mm)")
-                                  .arg(QString::fromStdString(forms.GetItem(i).GetName()))
-                                  .arg(forms.GetItem(i).Width() / 10.0)
-                                  .arg(forms.GetItem(i).Height() / 10.0));
-        for (const std::string& option : config.Options())
-            details_->addItem(QString::fromStdString(option));
-    } catch (const std::exception& error) {
-        driver_->setText(QString::fromStdString(error.what()));
-        paper_->clear();
+    const QSignalBlocker quiet(paper_);
+    paper_->clear();
+    location_->clear();
+    if (!config_) {
+        driver_->setText(QStringLiteral("このプリンタは使えません"));
         vendor_->setCurrentIndex(2);
+        properties_->setEnabled(false);
+        return;
     }
+    TPrinterConfiguration& config = *config_;
+    canon_ = CreateCanonExtDDI(config);
+    if (!canon_->IsAvailable())
+        epson_ = std::make_unique<TEPDI>(config);
+    showVendorPage();
+    TmDeviceMode& mode = config.GetDeviceMode();
+    const bool landscape = (mode.Fields() & devmode::kFieldOrientation) != 0 ? mode.Orientation() == devmode::kLandscape
+                                                                           : documentPaper_ && documentPaper_->Landscape;
+    landscape_->setChecked(landscape);
+    portrait_->setChecked(!landscape);
+    if (config.GetDeviceName() == kPdfPrinterName) {
+        driver_->setText(QStringLiteral("PDF ファイルに書き出します"));
+        paper_->addItem(QStringLiteral("文書の用紙サイズ"));
+        paper_->setEnabled(false);
+        properties_->setEnabled(false);
+        return;
+    }
+    paper_->setEnabled(true);
+    properties_->setEnabled(true);
+    driver_->setText(QString::fromStdString(config.GetDriverName()));
+    for (const std::string& option : config.Options())
+        if (option.rfind("printer-location=", 0) == 0)
+            location_->setText(QString::fromStdString(option.substr(17)));
+    // The printer's papers under the names CUPS gives people ("A4").
+    std::map<std::string, std::string> texts;
+    for (const TPrinterMedia& media : config.Media())
+        texts[media.Name] = media.Text;
+    const TPrinterForm& forms = config.GetForms();
+    int chosen = -1;
+    for (int i = 0; i < forms.Count(); ++i) {
+        const TFormInfo& form = forms.GetItem(i);
+        const auto text = texts.find(form.GetName());
+        paper_->addItem(QString::fromStdString(text != texts.end() && !text->second.empty() ? text->second
+                                                                                        : form.GetName()),
+                        form.GetPaperId());
+        if ((mode.Fields() & devmode::kFieldPaperSize) != 0 && form.GetPaperId() == mode.PaperSize())
+            chosen = i;
+    }
+    if (chosen < 0)
+        if (const auto media = config.CurrentMedia())
+            chosen = config.GetForms().FindByName(media->Name);
+    paper_->setCurrentIndex(chosen);
+}
+
+TfrmQueueOptions::TfrmQueueOptions(const TQueueDescription& queue,
+                                   const std::vector<std::pair<std::string, std::string>>& chosen, QWidget* parent)
+    : QDialog(parent), queue_(queue)
+{
+    setWindowTitle(QStringLiteral("プロパティ"));
+    auto* layout = new QVBoxLayout(this);
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    for (const TQueueOption& option : queue_.Options) {
+        auto* list = new QComboBox;
+        std::string value = option.Default;
+        for (const auto& [name, chosenValue] : chosen)
+            if (name == option.Name && option.FindChoice(chosenValue))
+                value = chosenValue;
+        for (const TQueueChoice& choice : option.Choices) {
+            list->addItem(QString::fromStdString(choice.Text), QString::fromStdString(choice.Name));
+            if (choice.Name == value)
+                list->setCurrentIndex(list->count() - 1);
+        }
+        list->setObjectName(QString::fromStdString(option.Name));
+        form->addRow(QString::fromStdString(option.Text) + QStringLiteral(":"), list);
+        lists_.push_back(list);
+    }
+    if (queue_.Options.empty())
+        form->addRow(new QLabel(QStringLiteral("このプリンタには設定できる項目がありません。")));
+    area->setWidget(page);
+    area->setMinimumSize(420, std::min(480, 40 + 32 * int(queue_.Options.size())));
+    layout->addWidget(area);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    PrepareForm(this);
+}
+
+std::vector<std::pair<std::string, std::string>> TfrmQueueOptions::Chosen() const
+{
+    std::vector<std::pair<std::string, std::string>> chosen;
+    for (std::size_t i = 0; i < lists_.size(); ++i) {
+        const std::string value = lists_[i]->currentData().toString().toStdString();
+        if (!value.empty() && value != queue_.Options[i].Default)
+            chosen.emplace_back(queue_.Options[i].Name, value);
+    }
+    return chosen;
 }
 
 }  // namespace orvella

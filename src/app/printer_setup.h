@@ -1,17 +1,24 @@
 #pragma once
-// The printer setup window: the printer the program prints to, with what
-// the printing system tells of it (driver, paper, media, options).
+// The printer settings window ("プリンタの設定"): the printer the program
+// prints to, its paper and orientation, the vendor settings where a driver
+// extension offers them, and the queue's own options behind "プロパティ...".
+// Everything is changed on a configuration of the printer and reaches the
+// application printer only with OK. Queues that appear or disappear while
+// the window is open are noticed.
 
 #include <QDialog>
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QPushButton;
+class QRadioButton;
 class QSlider;
 class QStackedWidget;
 
@@ -27,7 +34,9 @@ QComboBox* CreatePrinterChoice();
 
 class ImCanonExtDDI;
 class ImEpsonEPDI;
+class TPaperInfo;
 class TPrinterConfiguration;
+struct TQueueDescription;
 
 // What the Canon page shows: the choices of the three items and the
 // positions of their current values.
@@ -50,25 +59,55 @@ struct TEpsonData {
 };
 TEpsonData ReadEpsonData(ImEpsonEPDI& epson);
 
+// The queue's own options ("プロパティ..."): one list of choices per
+// option, each shown in the driver's words; what differs from the queue's
+// default goes into the device mode.
+class TfrmQueueOptions : public QDialog {
+public:
+    TfrmQueueOptions(const TQueueDescription& queue, const std::vector<std::pair<std::string, std::string>>& chosen,
+                     QWidget* parent = nullptr);
+    std::vector<std::pair<std::string, std::string>> Chosen() const;
+
+private:
+    const TQueueDescription& queue_;
+    std::vector<QComboBox*> lists_;
+};
+
 class TfrmPrinterSetup : public QDialog {
 public:
-    explicit TfrmPrinterSetup(QWidget* parent = nullptr);
+    // documentPaper: the paper another chosen printer is set up for.
+    explicit TfrmPrinterSetup(QWidget* parent = nullptr, const TPaperInfo* documentPaper = nullptr);
     ~TfrmPrinterSetup() override;
 
     // The vendor page shown: "Canon", "Epson" or "Other".
     QString VendorPage() const;
+    // The configuration being set up.
+    TPrinterConfiguration* Configuration() const { return config_.get(); }
+    // Reads the printing system's queues again (the window does so by itself
+    // every few seconds).
+    void RefreshPrinters(const std::vector<std::string>& names);
 
 private:
+    void choosePrinter();
     void showPrinter();
+    void writePaper();
+    void showProperties();
+    void pollPrinters();
     void showVendorPage();
     void writeCanonPage();
     void showEpsonPage();
     void writeEpsonPage();
 
+    const TPaperInfo* documentPaper_;
     QComboBox* printer_;
+    QLabel* location_;
     QLabel* driver_;
-    QLabel* paper_;
-    QListWidget* details_;
+    QComboBox* paper_;
+    QRadioButton* portrait_;
+    QRadioButton* landscape_;
+    QPushButton* properties_;
+    std::vector<std::string> knownPrinters_;
+    std::future<std::vector<std::string>> pending_;
     QStackedWidget* vendor_;
     QComboBox* cartridge_;
     QComboBox* media_;

@@ -177,9 +177,16 @@ TJobSettings CupsJobSettings(TPrinterConfiguration& printer, const TQueueDescrip
     }
     named.insert({"media", "PageSize", "PageRegion"});
 
-    // The quality chosen in the device mode, else the queue's own.
+    // The quality chosen in the device mode, else the resolution chosen
+    // among the queue's options, else the queue's own.
     int32_t across = queue.ResolutionX;
     int32_t down = queue.ResolutionY > 0 ? queue.ResolutionY : queue.ResolutionX;
+    for (const auto& [name, value] : mode.QueueOptions())
+        if (name == "Resolution" || name == "printer-resolution")
+            if (const auto dpi = ParseResolution(value)) {
+                across = dpi->first;
+                down = dpi->second;
+            }
     if ((fields & devmode::kFieldPrintQuality) != 0 && mode.PrintQuality() > 0) {
         across = mode.PrintQuality();
         down = (fields & devmode::kFieldYResolution) != 0 && mode.YResolution() > 0 ? mode.YResolution() : across;

@@ -85,17 +85,26 @@ void TPrintSite::clearObjects()
     objects_.clear();
 }
 
-void TPrintSite::Print()
+const TPaperInfo& TPrintSite::beginJob(std::shared_ptr<const TPaperInfo>& held)
 {
-    const std::shared_ptr<const TPaperInfo> held = data_.EffectivePaper();
+    held = data_.EffectivePaper();
     if (!held)
         throw std::runtime_error("the sheet has no paper");
     const TPaperInfo& paper = *held;
+    SetLogWidth(paper.Width());
+    SetLogHeight(paper.Height());
+    device_.SetPaperSize({paper.PortraitWidth, paper.PortraitHeight});
+    device_.SetLandscape(paper.Landscape);
+    return paper;
+}
+
+void TPrintSite::Print()
+{
+    std::shared_ptr<const TPaperInfo> held;
+    const TPaperInfo& paper = beginJob(held);
     const auto& direct = DirectPrintSupport().IsDirectPrintPaper;
     if (direct && direct(paper))
         options_.PrintFrame = options_.PrintCutLine = options_.PrintPaperImage = false;
-    SetLogWidth(paper.Width());
-    SetLogHeight(paper.Height());
 
     int32_t selected = 0;
     for (int32_t face = 0; face < paper.GetFaceCount(); ++face)
@@ -105,8 +114,6 @@ void TPrintSite::Print()
     if (progress_)
         progress_->SetMax(selected * copies);
 
-    device_.SetPaperSize({paper.PortraitWidth, paper.PortraitHeight});
-    device_.SetLandscape(paper.Landscape);
     device_.BeginDoc();
     TJobGuard guard(device_);
     const TPoint shift = DeviceOriginShift(device_.PhysicalOffset(), options_.Offset, device_.PixelsPerInch());
@@ -123,6 +130,73 @@ void TPrintSite::Print()
     else if (device_.Printing())
         // Cancelled by the user: nothing holds the page any more.
         device_.Abort();
+}
+
+void TPrintSite::PrintCalibration()
+{
+    std::shared_ptr<const TPaperInfo> held;
+    const TPaperInfo& paper = beginJob(held);
+    if (progress_)
+        progress_->SetMax(1);
+    device_.BeginDoc();
+    TJobGuard guard(device_);
+    drawCalibration(paper, DeviceOriginShift(device_.PhysicalOffset(), options_.Offset, device_.PixelsPerInch()));
+    if (progress_)
+        progress_->Step();
+    if (active())
+        device_.EndDoc();
+    else if (device_.Printing())
+        device_.Abort();
+}
+
+void TPrintSite::drawCalibration(const TPaperInfo& paper, TPoint shift)
+{
+    constexpr int32_t kReach = 50;  // 5 mm either way
+    TCanvas& printer = device_.Canvas();
+    const auto state = SaveCanvasState(printer, true);
+    TCoordMap::ResetMapping(printer);
+    printer.SetViewportOrg(shift);
+    PrepareCanvas(printer);
+    printer.Pen() = TPen{clBlack, 0, TPenStyle::psSolid, R2_COPYPEN};
+    const auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        printer.MoveTo(x0, y0);
+        printer.LineTo(x1, y1);
+    };
+    // Ticks every half millimetre, longer every millimetre, longest at 0
+    // and at 5 mm; across is the direction the ruler runs.
+    const auto ruler = [&](int32_t x, int32_t y, bool vertical) {
+        for (int32_t at = -kReach; at <= kReach; at += 5) {
+            const int32_t length = at == 0 ? 40 : at % 50 == 0 ? 25 : at % 10 == 0 ? 15 : 8;
+            if (vertical)
+                line(x - length, y + at, x + length + 1, y + at);
+            else
+                line(x + at, y - length, x + at, y + length + 1);
+        }
+        if (vertical)
+            line(x, y - kReach, x, y + kReach + 1);
+        else
+            line(x - kReach, y, x + kReach + 1, y);
+    };
+    for (int32_t face = 0; face < paper.GetFaceCount() && active(); ++face) {
+        const TRect rect = paper.GetFaceRect(face);
+        const int32_t middleX = (rect.Left + rect.Right) / 2;
+        const int32_t middleY = (rect.Top + rect.Bottom) / 2;
+        // The top edge's position is read on a ruler running down across it,
+        // the left edge's on one running right across it; the edge itself
+        // is drawn as a short line through the ruler's 0.
+        ruler(middleX, rect.Top, true);
+        line(middleX - 60, rect.Top, middleX + 61, rect.Top);
+        ruler(rect.Left, middleY, false);
+        line(rect.Left, middleY - 60, rect.Left, middleY + 61);
+        if (paper.GetCutCenterSize(face).cx > 0) {
+            line(middleX - 30, middleY, middleX + 31, middleY);
+            line(middleX, middleY - 30, middleX, middleY + 31);
+        }
+    }
+    printer.Font().Name = "IPAGothic";
+    printer.Font().Height = -30;
+    printer.SetBkMode(TRANSPARENT);
+    printer.TextOut(30, 30, "位置調整用シート — 目盛りは0.5mm、0がラベルの端です");
 }
 
 bool TPrintSite::faceHasContent(int32_t face)

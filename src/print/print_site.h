@@ -52,6 +52,13 @@ public:
     // Prints the current sheet: the job begins and is ended in every case
     // while it is still active; an aborted job stops at the next check.
     void Print();
+    // Prints the calibration sheet of the current sheet's paper instead of
+    // its faces: across the middle of each face's top and left edge a ruler
+    // of half millimetres, 5 mm either way with 0 on the edge as the paper
+    // says it lies, and a cross on the centre of a face with a hole. Laid
+    // over a label sheet (or printed on a disc), it shows how far the
+    // printer puts things from where they belong.
+    void PrintCalibration();
 
 protected:
     void DrawToProgress(int index) override;
@@ -65,6 +72,8 @@ private:
     void loadFace(const TPaperInfo& paper, int32_t face);
     void clearObjects();
     void drawOutlines(const TPaperInfo& paper, TPoint shift);
+    const TPaperInfo& beginJob(std::shared_ptr<const TPaperInfo>& held);
+    void drawCalibration(const TPaperInfo& paper, TPoint shift);
 
     TLabelData& data_;
     IPrintDevice& device_;

@@ -2,10 +2,12 @@
 
 #include "frame/printer_list.h"
 #include "print/printer_selection.h"
+#include "print/printer_store.h"
 #include "print/gutenprint_backend.h"
 #include "print/user_forms.h"
 
 #include <cups/cups.h>
+#include <cups/pwg.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,30 @@ namespace {
 
 constexpr int32_t kFirstAddedFormId = 257;
 
+}  // namespace
+
+std::string ReadableMediaName(const std::string& name, int32_t width, int32_t height)
+{
+    // Where CUPS has no words of the queue's own for a size, the PWG name
+    // is turned into the size's usual name ("A4", "Letter"), else its measures.
+    constexpr std::string_view kBorderless = "_borderless";
+    std::string base = name;
+    const bool borderless = base.size() > kBorderless.size() && base.ends_with(kBorderless);
+    if (borderless)
+        base.resize(base.size() - kBorderless.size());
+    std::string text;
+    if (pwg_media_t* media = pwgMediaForPWG(base.c_str()); media && media->ppd && base.rfind("custom_", 0) != 0)
+        text = media->ppd;
+    if (text.empty()) {
+        char size[64];
+        std::snprintf(size, sizeof size, "%g x %gmm", width / 10.0, height / 10.0);
+        text = size;
+    }
+    return borderless ? text + " (フチなし)" : text;
+}
+
+namespace {
+
 TPrinterMedia fromCups(const cups_size_t& size, cups_dest_t* dest, cups_dinfo_t* info)
 {
     // CUPS measures in hundredths of a millimetre.
@@ -33,7 +59,7 @@ TPrinterMedia fromCups(const cups_size_t& size, cups_dest_t* dest, cups_dinfo_t*
     media.Custom = media.Name.rfind("custom_", 0) == 0;
     cups_size_t asked = size;
     const char* text = cupsLocalizeDestMedia(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &asked);
-    media.Text = text && *text ? text : media.Name;
+    media.Text = text && *text && media.Name != text ? std::string(text) : ReadableMediaName(media.Name, media.Width, media.Height);
     return media;
 }
 
@@ -159,6 +185,10 @@ TPrinterConfiguration::TPrinterConfiguration(std::string printer, std::shared_pt
         driver_ = query_->MakeAndModel(name_);
     }
     default_.SetDeviceName(name_);
+    // The options the user kept for the printer are its defaults here, as
+    // a driver's per-user defaults are.
+    if (name_ != kPdfPrinterName)
+        default_.SetQueueOptions(StoredQueueOptions(name_));
     RestoreDefaults();
 }
 

@@ -43,6 +43,10 @@ public:
     virtual TQueueDescription Describe(const std::string&) { return {}; }
 };
 
+// The name people know a CUPS media by ("A4" for "iso_a4_210x297mm", "A4
+// (フチなし)" for its borderless form), else its measures.
+std::string ReadableMediaName(const std::string& name, int32_t width, int32_t height);
+
 // libcups behind the question (CUPS_SERVER and the user's CUPS settings
 // decide the server).
 std::shared_ptr<IPrinterQuery> CupsPrinterQuery();

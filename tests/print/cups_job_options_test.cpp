@@ -164,6 +164,15 @@ TEST_F(JobOptions, TheJobReadsTheDeviceMode)
               1);
 }
 
+TEST_F(JobOptions, AResolutionChosenAmongTheQueuesOptionsIsTheOnePagesAreRenderedAt)
+{
+    const TJobSettings job = Settings(generic_, *Sheet(2100, 2970), 1, [](TmDeviceMode& mode) {
+        mode.SetQueueOptions({{"Resolution", "300dpi"}});
+    });
+    EXPECT_TRUE(Has(job.Options, "Resolution=300dpi"));
+    EXPECT_EQ(job.Resolution, 300);
+}
+
 TEST(DeviceModeQueueOptions, TravelInTheDriverBytesThroughBothLayouts)
 {
     TmDeviceMode mode;

@@ -3,6 +3,7 @@
 // job to a file), prints to it through orvella-tool with CUPS_SERVER
 // pointing there, and stops the server by its process id.
 
+#include "private_cups.h"
 #include "support/oracle.h"
 #include "support/tool_runner.h"
 
@@ -26,121 +27,6 @@ namespace orvella::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int FreeLoopbackPort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
-    return port;
-}
-
-// Sets an environment variable for the test's lifetime.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-template <class Done>
-bool WaitFor(Done done, std::chrono::seconds limit = std::chrono::seconds(15))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
-class PrivateCups : public ::testing::Test {
-protected:
-    void StartServer()
-    {
-        port_ = FreeLoopbackPort();
-        ASSERT_NE(port_, 0);
-        const std::string root = dir_.File("root");
-        for (const char* sub : {"root", "cache", "state", "log", "spool", "out", "bin/backend"})
-            fs::create_directories(dir_.File(sub));
-        fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
-        // Filters and helpers come from the system; the one backend is ours.
-        fs::create_directory_symlink("/usr/lib/cups/daemon", dir_.File("bin/daemon"));
-        fs::create_directory_symlink("/usr/lib/cups/filter", dir_.File("bin/filter"));
-        const std::string backend = dir_.File("bin/backend/capture");
-        WriteFile(backend,
-                  "#!/bin/sh\n"
-                  "[ $# -eq 0 ] && exit 0\n"
-                  "out=\"${DEVICE_URI#capture:}\"\n"
-                  "if [ -n \"$6\" ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi\n"
-                  "mv \"$out.part\" \"$out\"\n");
-        // Owned by root and private to it: CUPS runs such a backend as root.
-        fs::permissions(backend, fs::perms::owner_all);
-        WriteFile(root + "/cupsd.conf",
-                  "Listen 127.0.0.1:" + std::to_string(port_) +
-                      "\nLogLevel info\nDefaultAuthType None\nWebInterface No\nBrowsing No\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Location /admin>\n  AuthType None\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    AuthType None\n    Order deny,allow\n  </Limit>\n"
-                      "</Policy>\n");
-        WriteFile(root + "/cups-files.conf",
-                  "ServerRoot " + root + "\nCacheDir " + dir_.File("cache") + "\nStateDir " + dir_.File("state") +
-                      "\nRequestRoot " + dir_.File("spool") + "\nTempDir " + dir_.File("spool") +
-                      "\nErrorLog " + dir_.File("log/error_log") + "\nAccessLog " + dir_.File("log/access_log") +
-                      "\nPageLog " + dir_.File("log/page_log") + "\nServerBin " + dir_.File("bin") +
-                      "\nDataDir /usr/share/cups\nUser lp\nGroup lp\n");
-        server_ = std::make_unique<ChildProcess>(
-            kCupsd, std::vector<std::string>{"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"},
-            ChildProcess::Options{});
-        const std::string host = "127.0.0.1:" + std::to_string(port_);
-        ASSERT_TRUE(WaitFor([&] {
-            return RunProgram(kLpadmin, {"-h", host, "-p", "labels", "-E", "-v", "capture:" + Output(), "-m", "raw"})
-                       .status == 0;
-        })) << ReadFile(dir_.File("log/error_log"));
-    }
-
-    // A queue made from a PPD, its filtered output captured in out/<name>.out.
-    void AddQueue(const std::string& name, const std::string& ppd)
-    {
-        const ToolRun added = RunProgram(kLpadmin, {"-h", Server(), "-p", name, "-E", "-v",
-                                                   "capture:" + QueueOutput(name), "-P", ppd});
-        ASSERT_EQ(added.status, 0) << added.err;
-    }
-    std::string QueueOutput(const std::string& name) const { return dir_.File("out/" + name + ".out"); }
-
-    std::string Output() const { return dir_.File("out/job.pdf"); }
-    std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
-
-    static constexpr const char* kCupsd = "/usr/sbin/cupsd";
-    static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
-    TempDir dir_;
-    int port_ = 0;
-    std::unique_ptr<ChildProcess> server_;
-};
 
 TEST_F(PrivateCups, AJobArrivesWithThePapersPageAndContent)
 {

@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(Table, MediaText, ::testing::Values(
     MediaCase{"printer_silent", std::nullopt, "210 x 297mm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MediaNames, ArePeoplesNamesOrTheMeasures)
+{
+    EXPECT_EQ(ReadableMediaName("iso_a4_210x297mm", 2100, 2970), "A4");
+    EXPECT_EQ(ReadableMediaName("na_letter_8.5x11in", 2159, 2794), "Letter");
+    EXPECT_EQ(ReadableMediaName("iso_a4_210x297mm_borderless", 2100, 2970), "A4 (フチなし)");
+    EXPECT_EQ(ReadableMediaName("custom_68.79x95.25mm_68.79x95.25mm", 687, 952), "68.7 x 95.2mm");
+    EXPECT_EQ(ReadableMediaName("nonsense", 1000, 500), "100 x 50mm");
+}
+
 class FakeQuery : public IPrinterQuery {
 public:
     bool Exists(const std::string& printer) override { return printer == "disc"; }

@@ -268,6 +268,27 @@ TEST_F(PrintCommandAgainstRender, OffsetMovesEveryFaceToTheRight)
     EXPECT_GT(differingFromPicture(printed, outlines, picture), 5 * kAgreement);
 }
 
+// The correction the calibration sheet gave the printer moves every job to
+// it, as the same offset given for the job would.
+TEST_F(PrintCommandAgainstRender, ThePrintersStoredCorrectionMovesEveryJob)
+{
+    const std::string doc = makeDocument("both", {0, 1});
+    const std::string given = print(doc, "given", {"--offset", "50,-30"});
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    std::filesystem::create_directories(dir_.File("config/Orvella"));
+    WriteFile(dir_.File("config/Orvella/settings.ini"),
+              "[Software\\Tessmark\\Orvella\\1.0\\Settings\\PrinterOffsets\\Sheet]\n\"PDF file\"=\"50,-30\"\n");
+    setenv("XDG_CONFIG_HOME", dir_.File("config").c_str(), 1);
+    const std::string stored = print(doc, "stored");
+    old ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    const ToolRun compare = RunProgram("/usr/bin/compare", {"-metric", "AE", given, stored, dir_.File("diff.png")});
+    EXPECT_EQ(CountFromCompare(compare), 0);
+    const std::string plain = print(doc, "plain");
+    EXPECT_GT(CountFromCompare(RunProgram("/usr/bin/compare", {"-metric", "AE", given, plain, dir_.File("diff.png")})),
+              kAgreement);
+}
+
 TEST_F(PrintCommandAgainstRender, SelectedFacePrintsOnlyThatFace)
 {
     const std::string doc = makeDocument("both", {0, 1});

@@ -2,10 +2,16 @@
 // With ORVELLA_SHOT_DIR set, the windows are also saved there as pictures.
 
 #include "app/print_dialog.h"
+#include "app/printer_calibration.h"
 #include "app/printer_setup.h"
+#include "document/label_data.h"
 #include "print/system_printers.h"
 #include "frame/message_box.h"
 #include "print_fixture.h"
+#include "private_cups.h"
+#include "print/cups_job_options.h"
+#include "print/printer_store.h"
+#include "print/queue_description.h"
 #include "driver_fakes.h"
 #include "print/canon_ext_ddi.h"
 #include "print/epson_epdi.h"
@@ -243,7 +249,7 @@ TEST_F(PrintWindow, PrinterSetupChoosesThePrinterThePrintWindowStartsWith)
     SetApplicationPrinter("");
     TfrmPrinterSetup setup;
     setup.show();
-    EXPECT_EQ(setup.windowTitle(), QStringLiteral("プリンタ設定"));
+    EXPECT_EQ(setup.windowTitle(), QStringLiteral("プリンタの設定"));
     auto* printers = setup.findChild<QComboBox*>();
     ASSERT_NE(printers, nullptr);
     EXPECT_EQ(printers->itemText(printers->count() - 1), QStringLiteral("PDF file"));
@@ -282,6 +288,135 @@ TEST(ApplicationPrinter, AGonePrinterGivesWayToTheDefault)
     const TSystemPrinterList none([] { return TPrinterDestinations{}; });
     EXPECT_TRUE(ValidateApplicationPrinter(none, query, noProfile));
     EXPECT_EQ(ApplicationPrinter(), "PDF file");
+}
+
+// The queue's own options, in the driver's words, each starting at what the
+// device mode holds or else the queue's default; only what differs from the
+// default is handed back.
+TEST_F(PrintWindow, QueueOptionsShowTheDriversChoicesAndHandBackWhatDiffers)
+{
+    const char* ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+    ORVELLA_REQUIRE_TOOL(std::filesystem::exists(ppd), "cups-filters' generic PDF PPD");
+    const TQueueDescription queue = DescribePpd(ppd);
+    TfrmQueueOptions window(queue, {{"Duplex", "DuplexNoTumble"}, {"Bogus", "x"}});
+    window.show();
+    auto* colour = window.findChild<QComboBox*>(QStringLiteral("ColorModel"));
+    auto* duplex = window.findChild<QComboBox*>(QStringLiteral("Duplex"));
+    auto* resolution = window.findChild<QComboBox*>(QStringLiteral("Resolution"));
+    ASSERT_TRUE(colour && duplex && resolution);
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("600 dpi"));
+    EXPECT_EQ(duplex->currentData().toString(), QStringLiteral("DuplexNoTumble"));
+    shoot(window, "queue_options.png");
+    EXPECT_EQ(window.Chosen(), (std::vector<std::pair<std::string, std::string>>{{"Duplex", "DuplexNoTumble"}}));
+    colour->setCurrentIndex(colour->findData(QStringLiteral("grayscale")));
+    resolution->setCurrentIndex(resolution->findData(QStringLiteral("1200dpi")));
+    duplex->setCurrentIndex(duplex->findData(QStringLiteral("None")));
+    EXPECT_EQ(window.Chosen(), (std::vector<std::pair<std::string, std::string>>{{"ColorModel", "grayscale"},
+                                                                                 {"Resolution", "1200dpi"}}));
+}
+
+// The PDF file printer has no papers or options of its own; a printer that
+// goes away while the window is open gives way to the application printer.
+TEST_F(PrintWindow, PrinterSettingsFollowThePrinterList)
+{
+    SetApplicationPrinter("PDF file");
+    TfrmPrinterSetup setup;
+    setup.show();
+    EXPECT_EQ(setup.windowTitle(), QStringLiteral("プリンタの設定"));
+    EXPECT_FALSE(child<QPushButton>(setup, QStringLiteral("プロパティ..."))->isEnabled());
+    shoot(setup, "printer_setup_pdf.png");
+    QComboBox* printers = setup.findChildren<QComboBox*>().front();
+    setup.RefreshPrinters({"zeta", "alpha", "PDF file"});
+    ASSERT_EQ(printers->count(), 3);
+    EXPECT_EQ(printers->itemText(0), QStringLiteral("PDF file"));
+    EXPECT_EQ(printers->itemText(1), QStringLiteral("alpha")) << "sorted by name";
+    EXPECT_EQ(printers->currentText(), QStringLiteral("PDF file"));
+    setup.RefreshPrinters({});
+    EXPECT_EQ(printers->count(), 1);
+    EXPECT_EQ(printers->currentText(), QStringLiteral("PDF file"));
+}
+
+// The shift read off the calibration sheet is kept as the correction that
+// undoes it, for the printer and the kind of paper.
+TEST_F(PrintWindow, CalibrationKeepsTheCorrectionThatUndoesTheShiftSeen)
+{
+    SetApplicationPrinter("PDF file");
+    TLabelData document;
+    document.SetPaper(*DiscPaper());
+    {
+        TfrmPrinterCalibration window(document);
+        window.show();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("印刷位置の調整"));
+        EXPECT_NE(window.findChild<QPushButton*>(), nullptr);
+        const QList<QDoubleSpinBox*> shifts = window.findChildren<QDoubleSpinBox*>();
+        ASSERT_EQ(shifts.size(), 2);
+        shifts[0]->setValue(0.5);
+        shifts[1]->setValue(-0.3);
+        shoot(window, "printer_calibration.png");
+        window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
+    EXPECT_EQ(StoredPrinterOffset("PDF file", TPaperKind::Sheet), (TPoint{-5, 3}));
+    EXPECT_EQ(StoredPrinterOffset("PDF file", TPaperKind::DiscTray), (TPoint{0, 0}));
+    TfrmPrinterCalibration again(document);
+    EXPECT_DOUBLE_EQ(again.ShiftRight(), 0.5);
+    EXPECT_DOUBLE_EQ(again.ShiftDown(), -0.3);
+    StorePrinterOffset("PDF file", TPaperKind::Sheet, {0, 0});
+}
+
+// With a real queue: its papers under the names people read, and the
+// options chosen behind "プロパティ..." reach the application printer with
+// OK, stay with the printer, and go with every job.
+class PrinterSettingsOnAQueue : public PrivateCups {};
+
+TEST_F(PrinterSettingsOnAQueue, ShowPapersByNameAndKeepTheOptionsChosen)
+{
+    const char* ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
+    ORVELLA_REQUIRE_TOOL(std::filesystem::exists(ppd), "cups-filters' generic PDF PPD");
+    if (geteuid() != 0) {
+        if (OraclesRequired())
+            FAIL() << "a private cupsd with its own backend needs root";
+        GTEST_SKIP() << "a private cupsd with its own backend needs root";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    ASSERT_NO_FATAL_FAILURE(AddQueue("letter", ppd));
+    const ScopedEnv server("CUPS_SERVER", Server());
+    SetApplicationPrinter("letter");
+    const auto paper = DiscPaper();
+    TfrmPrinterSetup setup(nullptr, paper.get());
+    setup.show();
+    QComboBox* papers = nullptr;
+    for (QComboBox* list : setup.findChildren<QComboBox*>())
+        if (list->findText(QStringLiteral("A4")) >= 0)
+            papers = list;
+    std::string shown;
+    for (QComboBox* list : setup.findChildren<QComboBox*>())
+        for (int i = 0; i < list->count(); ++i)
+            shown += list->itemText(i).toStdString() + "|";
+    ASSERT_NE(papers, nullptr) << "A4, not iso_a4_210x297mm: " << shown;
+    for (int i = 0; i < papers->count(); ++i)
+        EXPECT_FALSE(papers->itemText(i).startsWith(QStringLiteral("iso_"))) << papers->itemText(i).toStdString();
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* options = qobject_cast<QDialog*>(window); options && options->windowTitle() == "プロパティ") {
+                auto* colour = options->findChild<QComboBox*>(QStringLiteral("ColorModel"));
+                colour->setCurrentIndex(colour->findData(QStringLiteral("grayscale")));
+                options->accept();
+            }
+    });
+    QPushButton* properties = nullptr;
+    for (QPushButton* button : setup.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("プロパティ..."))
+            properties = button;
+    ASSERT_NE(properties, nullptr);
+    properties->click();
+    setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(ApplicationPrinterObject().DeviceMode.QueueOptions(),
+              (std::vector<std::pair<std::string, std::string>>{{"ColorModel", "grayscale"}}));
+    EXPECT_EQ(StoredQueueOptions("letter"), ApplicationPrinterObject().DeviceMode.QueueOptions());
+    const TJobSettings job = PrepareCupsJob("letter", *paper, *paper, 1);
+    EXPECT_NE(std::find(job.Options.begin(), job.Options.end(), "ColorModel=grayscale"), job.Options.end());
+    SetApplicationPrinter("PDF file");
 }
 
 }  // namespace

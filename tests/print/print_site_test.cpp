@@ -91,6 +91,45 @@ TEST_F(PrintDocument, SelectedFacesOnlyAreRenderedAndOutlinedOnEveryCopy)
     EXPECT_EQ(printer.Events, (std::vector<std::string>{"portrait", "begin", "page", "end"}));
 }
 
+// The calibration sheet: at 254 dpi a pixel is 0.1 mm, so the rulers' 0
+// lies on each face's top and left edge and they reach 5 mm either way,
+// whatever the faces hold; moved by the offset like any job.
+TEST_F(PrintDocument, CalibrationSheetPutsRulersAcrossEveryFacesEdges)
+{
+    PutRect(0, kBesideHole);
+    const std::shared_ptr<const TPaperInfo> paper = data_.EffectivePaper();
+    for (const TPoint offset : {TPoint{0, 0}, TPoint{12, -7}}) {
+        SCOPED_TRACE(offset.x);
+        TRecordingPrinter printer(254, {0, 0});
+        TPrintSpec options;
+        options.Offset = offset;
+        TPrintSite site(data_, printer, options);
+        site.PrintCalibration();
+        EXPECT_EQ(printer.Events, (std::vector<std::string>{"portrait", "begin", "end"}));
+        TBitmap& page = printer.Page();
+        for (int32_t face = 0; face < paper->GetFaceCount(); ++face) {
+            const TRect rect = paper->GetFaceRect(face);
+            const int32_t x = (rect.Left + rect.Right) / 2 + offset.x;
+            const int32_t y = (rect.Top + rect.Bottom) / 2 + offset.y;
+            const int32_t top = rect.Top + offset.y;
+            const int32_t left = rect.Left + offset.x;
+            // Where a ruler runs off the sheet, nothing is there to see.
+            const auto at = [&](int32_t px, int32_t py) {
+                return px >= 0 && py >= 0 && px < page.Width() && py < page.Height() ? PixelAt(page, px, py) : clBlack;
+            };
+            EXPECT_EQ(at(x, top), clBlack) << "face " << face;
+            EXPECT_EQ(at(x, top - 50), clBlack) << "face " << face;
+            EXPECT_EQ(at(x, top + 50), clBlack) << "face " << face;
+            EXPECT_EQ(at(x, top + 52), clWhite) << "face " << face;
+            EXPECT_EQ(at(left - 50, y), clBlack) << "face " << face;
+            EXPECT_EQ(at(left + 50, y), clBlack) << "face " << face;
+            // The hole's centre is crossed; the face's own red is not printed.
+            EXPECT_EQ(PixelAt(page, x, y), clBlack) << "face " << face;
+            EXPECT_EQ(PixelAt(page, rect.Left + 60 + offset.x, rect.Top + 150 + offset.y), clWhite) << "face " << face;
+        }
+    }
+}
+
 TEST_F(PrintDocument, EmptyFacesAreSkippedButStillOutlined)
 {
     PutRect(0, kBesideHole);

@@ -24,6 +24,7 @@
 #include "print/printer_selection.h"
 #include "print/pdf_print_device.h"
 #include "print/print_site.h"
+#include "print/printer_store.h"
 #include "print/print_title.h"
 
 #include <charconv>
@@ -181,6 +182,10 @@ int RunPrint(const Arguments& args)
                 request.options.FaceSelection[std::size_t(face)] = 1;
             }
         }
+        // What the calibration sheet showed of this printer moves every job.
+        const std::string printerName = request.pdf.empty() ? request.printer : std::string(kPdfPrinterName);
+        const TPoint calibrated = StoredPrinterOffset(printerName, PaperKindOf(*paper));
+        request.options.Offset = {request.options.Offset.x + calibrated.x, request.options.Offset.y + calibrated.y};
         std::unique_ptr<TPdfPrintDevice> device;
         if (request.pdf.empty()) {
             // The printer follows the document's paper, as it does when the
