@@ -176,7 +176,9 @@ TCanvas& TPdfPrintDevice::Canvas()
 
 void TPdfPrintDevice::Settle()
 {
-    if (Printing())
+    // Rows stay open up to a budget of a few bands: a 600 dpi page then never
+    // holds more than a face band's worth of open rows beside what is packed.
+    if (Printing() && job_->surface->UnpackedBytes() > kUnpackedPageBudget)
         job_->surface->Pack();
 }
 

@@ -28,6 +28,9 @@ public:
 
 class TPdfPrintDevice : public IPrintDevice {
 public:
+    // Bytes of page rows kept open before Settle packs them.
+    static constexpr std::size_t kUnpackedPageBudget = std::size_t(4) << 20;
+
     // makesCopies: the sink's receiver makes the copies (a CUPS job option).
     TPdfPrintDevice(int32_t dpi, std::unique_ptr<IPrintJobSink> sink, bool makesCopies = false);
     ~TPdfPrintDevice() override;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace orvella {
@@ -62,25 +63,43 @@ std::string PackStripRows(const uint8_t* pixels, std::size_t stride, int32_t wid
         throw std::invalid_argument("a strip needs pixels");
     const std::size_t rowBytes = std::size_t(width) * 3;
     z_stream stream{};
-    if (deflateInit(&stream, level) != Z_OK)
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         throw std::runtime_error("zlib cannot be initialised");
-    std::string out(deflateBound(&stream, uLong((rowBytes + 1) * std::size_t(rows))), '\0');
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
+    // A worst-case buffer per thread, kept between strips and never cleared:
+    // only what deflate wrote is copied out.
+    thread_local std::unique_ptr<Bytef[]> scratch;
+    thread_local std::size_t scratchSize = 0;
+    const std::size_t bound = deflateBound(&stream, uLong((rowBytes + 1) * std::size_t(rows)));
+    if (scratchSize < bound) {
+        scratch.reset(new Bytef[bound]);
+        scratchSize = bound;
+    }
+    stream.next_out = scratch.get();
+    stream.avail_out = uInt(bound);
+    // One pass per row: swap to red, green, blue and subtract the row above
+    // (the "Up" predictor; the first row has zeros above it).
     std::vector<uint8_t> line(rowBytes + 1);
-    std::vector<uint8_t> previous(rowBytes, 0);
-    std::vector<uint8_t> current(rowBytes);
+    line[0] = kPredictorUp;
+    const uint8_t* above = nullptr;
     for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* source = pixels + std::size_t(y) * stride;
-        for (std::size_t x = 0; x < rowBytes; x += 3) {
-            current[x] = source[x + 2];
-            current[x + 1] = source[x + 1];
-            current[x + 2] = source[x];
+        uint8_t* target = line.data() + 1;
+        if (above && std::memcmp(source, above, rowBytes) == 0) {
+            std::memset(target, 0, rowBytes);
+        } else if (above) {
+            for (std::size_t x = 0; x < rowBytes; x += 3) {
+                target[x] = uint8_t(source[x + 2] - above[x + 2]);
+                target[x + 1] = uint8_t(source[x + 1] - above[x + 1]);
+                target[x + 2] = uint8_t(source[x] - above[x]);
+            }
+        } else {
+            for (std::size_t x = 0; x < rowBytes; x += 3) {
+                target[x] = source[x + 2];
+                target[x + 1] = source[x + 1];
+                target[x + 2] = source[x];
+            }
         }
-        line[0] = kPredictorUp;
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            line[i + 1] = uint8_t(current[i] - previous[i]);
-        previous.swap(current);
+        above = source;
         stream.next_in = line.data();
         stream.avail_in = uInt(line.size());
         if (deflate(&stream, y + 1 == rows ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR) {
@@ -88,9 +107,9 @@ std::string PackStripRows(const uint8_t* pixels, std::size_t stride, int32_t wid
             throw std::runtime_error("a strip cannot be compressed");
         }
     }
-    out.resize(out.size() - stream.avail_out);
+    const std::size_t written = bound - stream.avail_out;
     deflateEnd(&stream);
-    return out;
+    return std::string(reinterpret_cast<const char*>(scratch.get()), written);
 }
 
 void UnpackStripRows(std::string_view data, uint8_t* pixels, std::size_t stride, int32_t width, int32_t rows)

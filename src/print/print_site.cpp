@@ -286,6 +286,10 @@ void TPrintSite::renderFace(const TPaperInfo& paper, int32_t face, TPoint shift)
     const TRect outer = face_.GetOuterRect();
     TStretchPrintPage page(printer, ppi, Banding == 1 ? kPrintUnitsPerInch : 0, Banding != 0, shift, device);
     while (active() && page.NextBand()) {
+        // The band before went onto the page; nothing holds the page's rows
+        // now, so what it covered can be packed away.
+        if (page.Banding())
+            device_.Settle();
         TCanvas& canvas = page.GetCanvas();
         DrawTo(canvas, {0, 0}, 100);
         if (mask && active()) {
@@ -325,6 +329,7 @@ void TPrintSite::drawOutlines(const TPaperInfo& paper, TPoint shift)
         }
         if (OnFaceOutlined)
             OnFaceOutlined(face);
+        device_.Settle();
     }
 }
 
