@@ -51,7 +51,7 @@ protected:
 
     static void waitForPreviews(TfrmLabelDataBrowser& browser)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!browser.PreviewsPending(), 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !browser.PreviewsPending(); }, 20000)) << "previews still pending";
     }
 
     static QPushButton* okButton(TfrmLabelDataBrowser& browser)

@@ -327,7 +327,9 @@ TEST_F(Startup, ARelativeDocumentIsHandedOverWithItsFullPath)
         EXPECT_FALSE(started);
     }
     QDir::setCurrent(before);
-    QTRY_COMPARE(received.size(), 1);
+    // Qt's retrying macros only return from the test inside GoogleTest: wait, then assert.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 1; }, 5000));
+    EXPECT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], QString::fromStdString(dir_.File("label.ovd")));
 }
 
