@@ -10,9 +10,10 @@ namespace orvella {
 
 namespace {
 
-// Fast enough to pack a 600 dpi face in a few tens of milliseconds; the
-// white that surrounds labels compresses to almost nothing at any level.
-constexpr int kStripLevel = 2;
+// zlib's fastest level: a 600 dpi photo sheet packs in about a third of
+// the time level 6 takes, for a PDF a sixth larger; the white around
+// labels compresses to almost nothing at any level.
+constexpr int kStripLevel = 1;
 
 }  // namespace
 

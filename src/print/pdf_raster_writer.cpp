@@ -63,7 +63,7 @@ std::string PackStripRows(const uint8_t* pixels, std::size_t stride, int32_t wid
         throw std::invalid_argument("a strip needs pixels");
     const std::size_t rowBytes = std::size_t(width) * 3;
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+    if (deflateInit(&stream, level) != Z_OK)
         throw std::runtime_error("zlib cannot be initialised");
     // A worst-case buffer per thread, kept between strips and never cleared:
     // only what deflate wrote is copied out.
