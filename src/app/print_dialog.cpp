@@ -16,6 +16,7 @@
 #include "print/pdf_print_device.h"
 #include "print/print_device.h"
 #include "print/printer_configuration.h"
+#include "print/printer_selection.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -277,7 +278,12 @@ std::string TfrmPrint::MediaQuestion(const TPaperInfo& paper, const std::string&
 {
     std::optional<TPrinterMedia> current;
     try {
-        current = TPrinterConfiguration(printer).CurrentMedia();
+        // The paper the printer is set to: the application printer's device
+        // mode says it (the paper-driven settings put the document's there).
+        TPrinterConfiguration configuration(printer);
+        if (ApplicationPrinterObject().Device == printer)
+            configuration.GetDeviceMode().Assign(ApplicationPrinterObject().DeviceMode);
+        current = configuration.CurrentMedia();
     } catch (const std::exception&) {
         // A printer that cannot be asked still gets the document paper's size.
     }

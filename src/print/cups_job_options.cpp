@@ -4,6 +4,7 @@
 #include "print/gutenprint_backend.h"
 #include "print/paper_print_setting.h"
 #include "print/printer_selection.h"
+#include "print/system_printers.h"
 #include "frame/printer_list.h"
 #include "print/printer_configuration.h"
 
@@ -220,9 +221,13 @@ TJobSettings CupsJobSettings(TPrinterConfiguration& printer, const TQueueDescrip
 void ApplyPaperToApplicationPrinter(const TPaperInfo& documentPaper)
 {
     TApplicationPrinter& application = ApplicationPrinterObject();
-    if (application.Device.empty())
-        return;
     try {
+        // The first document of a run chooses the printer too: the default
+        // one, else the first that opens (the PDF file printer at least).
+        if (application.Device.empty())
+            SelectDefaultPrinter(TSystemPrinterList(), CupsPrinterQuery());
+        if (application.Device.empty())
+            return;
         TPrinterConfiguration printer(application.Device);
         printer.GetDeviceMode().Assign(application.DeviceMode);
         TPrintSettingData data;

@@ -44,10 +44,19 @@ inline constexpr uint32_t kFieldPaperSize = 0x2;
 inline constexpr uint32_t kFieldCopies = 0x100;
 inline constexpr uint32_t kFieldPrintQuality = 0x400;
 inline constexpr uint32_t kFieldYResolution = 0x2000;
+inline constexpr uint32_t kFieldDefaultSource = 0x200;
+inline constexpr uint32_t kFieldMediaType = 0x2000000;
 inline constexpr int16_t kPortrait = 1;
 inline constexpr int16_t kLandscape = 2;
 inline constexpr int16_t kUserPaperSize = 256;
 }  // namespace devmode
+
+// What a CUPS queue takes from a device mode: orientation, the paper (by
+// form or by size), copies, the source, the quality and the media type.
+inline constexpr uint32_t kCupsDeviceModeFields =
+    devmode::kFieldOrientation | devmode::kFieldPaperSize | devmode::kFieldPaperLength | devmode::kFieldPaperWidth |
+    devmode::kFieldCopies | devmode::kFieldDefaultSource | devmode::kFieldPrintQuality | devmode::kFieldYResolution |
+    devmode::kFieldMediaType;
 
 class TmDeviceMode {
 public:

@@ -58,7 +58,14 @@ private:
 class TFileJobSink : public IPrintJobSink {
 public:
     explicit TFileJobSink(std::string fileName) : fileName_(std::move(fileName)) {}
-    void Open(const std::string&) override { file_ = std::make_unique<TAtomicFile>(fileName_); }
+    void Open(const std::string&) override
+    {
+        try {
+            file_ = std::make_unique<TAtomicFile>(fileName_);
+        } catch (const std::exception& error) {
+            throw std::runtime_error("PDF ファイル「" + fileName_ + "」を作れません (" + error.what() + ")");
+        }
+    }
     void Write(std::string_view bytes) override { file_->Write(bytes); }
     void Finish() override
     {

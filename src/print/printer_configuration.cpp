@@ -185,10 +185,17 @@ TPrinterConfiguration::TPrinterConfiguration(std::string printer, std::shared_pt
         driver_ = query_->MakeAndModel(name_);
     }
     default_.SetDeviceName(name_);
-    // The options the user kept for the printer are its defaults here, as
-    // a driver's per-user defaults are.
-    if (name_ != kPdfPrinterName)
+    if (name_ != kPdfPrinterName) {
+        // The fields a CUPS job can say, as a driver's default record marks
+        // what the driver takes: without them every change merged through
+        // UpdateDeviceMode but the paper's length and width was dropped.
+        default_.SetFields(kCupsDeviceModeFields);
+        default_.SetOrientation(devmode::kPortrait);
+        default_.SetCopies(1);
+        // The options the user kept for the printer are its defaults here,
+        // as a driver's per-user defaults are.
         default_.SetQueueOptions(StoredQueueOptions(name_));
+    }
     RestoreDefaults();
 }
 
@@ -244,6 +251,22 @@ std::optional<TPrinterMedia> TPrinterConfiguration::CurrentMedia()
 {
     if (name_ == kPdfPrinterName)
         return std::nullopt;
+    // The paper the device mode names, else the queue's default.
+    if ((current_.Fields() & devmode::kFieldPaperSize) != 0) {
+        TPrinterForm& forms = GetForms();
+        if (const int index = forms.FindById(current_.PaperSize()); index >= 0) {
+            const TFormInfo& form = forms.GetItem(index);
+            for (const TPrinterMedia& media : query_->Media(name_))
+                if (media.Name == form.GetName())
+                    return media;
+            TPrinterMedia media;
+            media.Name = media.Text = form.GetName();
+            media.Width = form.Width();
+            media.Height = form.Height();
+            media.Custom = form.GetPaperId() >= kFirstAddedFormId;
+            return media;
+        }
+    }
     return query_->DefaultMedia(name_);
 }
 

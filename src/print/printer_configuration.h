@@ -76,7 +76,8 @@ public:
     // Keeps of the current device mode only the fields the driver's default
     // carries, and the paper's length and width; drops the cached forms.
     void UpdateDeviceMode();
-    // The paper the printer is set to, when it tells.
+    // The paper the printer is set to: the device mode's form when it names
+    // one, else the queue's default; none when the printer does not tell.
     std::optional<TPrinterMedia> CurrentMedia();
     // The printer's media as the printing system lists them (none for the PDF printer).
     std::vector<TPrinterMedia> Media() const;

@@ -101,7 +101,9 @@ TEST_F(JobOptions, ASheetSaysItsPaperAndForbidsScaling)
     EXPECT_TRUE(job.Paper.Exact);
     EXPECT_EQ(job.Resolution, 600) << "the PPD's default resolution";
 
-    const TJobSettings turned = Settings(generic_, *Sheet(2100, 2970, true), 1);
+    // The paper-driven settings turn the printer with a landscape paper.
+    const TJobSettings turned = Settings(generic_, *Sheet(2100, 2970, true), 1,
+                                         [](TmDeviceMode& mode) { mode.SetOrientation(devmode::kLandscape); });
     EXPECT_TRUE(Has(turned.Options, "orientation-requested=4"));
     EXPECT_TRUE(Has(turned.Options, "PageSize=A4"));
 }

@@ -185,7 +185,10 @@ TEST(PrinterConfiguration, FormsComeFromThePrintersMediaAndUnknownPrintersRefuse
     EXPECT_EQ(disc.GetDriverName(), "Gutenprint disc printer");
     EXPECT_EQ(disc.GetForms().FindNearSize(2105, 2968), 1);
     EXPECT_EQ(disc.GetDeviceMode().DeviceName(), "disc");
-    EXPECT_EQ(disc.CurrentMedia()->Name, "iso_a4_210x297mm");
+    EXPECT_EQ(disc.CurrentMedia()->Name, "iso_a4_210x297mm") << "the queue's default";
+    // Once the device mode names a form, that is the paper the printer is set to.
+    disc.GetDeviceMode().SetPaperSize(int16_t(disc.GetForms().GetItem(0).GetPaperId()));
+    EXPECT_EQ(disc.CurrentMedia()->Name, "na_letter");
     EXPECT_THROW(TPrinterConfiguration("gone", std::make_shared<FakeQuery>()), std::runtime_error);
     TPrinterConfiguration pdf("PDF file", std::make_shared<FakeQuery>());
     EXPECT_EQ(pdf.GetForms().Count(), 0);

@@ -111,7 +111,7 @@ TEST_F(PrinterSelection, AConfigurationChangesTheApplicationPrinterOnlyWhenAppli
     TPrinterConfiguration inkjet("Inkjet", query_);
     inkjet.GetDeviceMode().SetOrientation(2);
     EXPECT_EQ(ApplicationPrinterObject().Device, "Laser");
-    EXPECT_EQ(ApplicationPrinterObject().DeviceMode.Orientation(), 0);
+    EXPECT_EQ(ApplicationPrinterObject().DeviceMode.Orientation(), devmode::kPortrait) << "the queue's default";
 
     inkjet.ApplyToPrinter();
     EXPECT_EQ(ApplicationPrinterObject().Device, "Inkjet");
@@ -123,14 +123,16 @@ TEST_F(PrinterSelection, AConfigurationChangesTheApplicationPrinterOnlyWhenAppli
     EXPECT_EQ(ApplicationPrinterObject().DeviceMode.Orientation(), 2);
 }
 
-TEST_F(PrinterSelection, UpdatingTheDeviceModeKeepsTheDefaultsFieldsAndThePaperSize)
+TEST_F(PrinterSelection, UpdatingTheDeviceModeKeepsWhatAQueueTakes)
 {
     TPrinterConfiguration laser("Laser", query_);
-    laser.GetDeviceMode().SetFields(0x1 | devmode::kFieldPaperLength | devmode::kFieldPaperWidth | 0x100);
+    constexpr uint32_t kScale = 0x10;  // a queue is never told to scale
+    laser.GetDeviceMode().SetFields(devmode::kFieldOrientation | devmode::kFieldPaperSize | devmode::kFieldCopies | kScale);
     laser.GetDeviceMode().SetOrientation(2);
     laser.UpdateDeviceMode();
-    // The default record carries no fields: only the paper's size stays.
-    EXPECT_EQ(laser.GetDeviceMode().Fields(), devmode::kFieldPaperLength | devmode::kFieldPaperWidth);
+    // The paper-driven settings set orientation and paper: both must stay.
+    EXPECT_EQ(laser.GetDeviceMode().Fields(),
+              devmode::kFieldOrientation | devmode::kFieldPaperSize | devmode::kFieldCopies);
     EXPECT_EQ(laser.GetDeviceMode().Orientation(), 2);
     EXPECT_EQ(laser.GetDeviceMode().DeviceName(), "Laser");
 }
