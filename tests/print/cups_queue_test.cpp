@@ -30,14 +30,9 @@ namespace fs = std::filesystem;
 
 TEST_F(PrivateCups, AJobArrivesWithThePapersPageAndContent)
 {
-    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
+    ORVELLA_REQUIRE_PRIVATE_CUPS();
     ORVELLA_REQUIRE_TOOL(HaveProgram("/usr/bin/pdftoppm"), "pdftoppm (poppler-utils)");
     ORVELLA_REQUIRE_TOOL(HaveImageMagick(), "ImageMagick");
-    if (geteuid() != 0) {
-        if (OraclesRequired())
-            FAIL() << "a private cupsd with its own backend needs root";
-        GTEST_SKIP() << "a private cupsd with its own backend needs root";
-    }
     ASSERT_NO_FATAL_FAILURE(StartServer());
 
     const std::string doc = dir_.File("new.ovd");
@@ -70,24 +65,11 @@ TEST_F(PrivateCups, AJobArrivesWithThePapersPageAndContent)
 // adjustment, read back from the job while the stopped queue holds it.
 TEST_F(PrivateCups, ADiscJobCarriesTheTrayAndTheAdjustedDiameters)
 {
-    const char* generator = "/usr/lib/cups/driver/gutenprint.5.3";
-    const char* ipptool = "/usr/bin/ipptool";
-    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
-    ORVELLA_REQUIRE_TOOL(HaveProgram(generator), "Gutenprint's PPD generator (printer-driver-gutenprint)");
-    ORVELLA_REQUIRE_TOOL(HaveProgram(ipptool), "ipptool (cups-ipp-utils)");
-    if (geteuid() != 0) {
-        if (OraclesRequired())
-            FAIL() << "a private cupsd with its own backend needs root";
-        GTEST_SKIP() << "a private cupsd with its own backend needs root";
-    }
+    ORVELLA_REQUIRE_PRIVATE_CUPS();
+    ORVELLA_REQUIRE_TOOL(HaveProgram(kGutenprint), "Gutenprint's PPD generator (printer-driver-gutenprint)");
+    ORVELLA_REQUIRE_TOOL(HaveProgram(kIpptool), "ipptool (cups-ipp-utils)");
     ASSERT_NO_FATAL_FAILURE(StartServer());
-    const ToolRun ppd = RunProgram(generator, {"cat", "gutenprint.5.3://escp2-r300/expert"});
-    ASSERT_EQ(ppd.status, 0);
-    WriteFile(dir_.File("r300.ppd"), ppd.out);
-    ASSERT_EQ(RunProgram(kLpadmin, {"-h", Server(), "-p", "r300", "-E", "-v", "capture:" + dir_.File("out/disc.prn"),
-                                    "-P", dir_.File("r300.ppd")})
-                  .status,
-              0);
+    ASSERT_NO_FATAL_FAILURE(AddGutenprintQueue("r300"));
     // A stopped queue keeps the job, and with it the job's options.
     ASSERT_EQ(RunProgram("/usr/sbin/cupsdisable", {"-h", Server(), "r300"}).status, 0);
 
@@ -106,17 +88,13 @@ TEST_F(PrivateCups, ADiscJobCarriesTheTrayAndTheAdjustedDiameters)
         const ToolRun printed = RunTool({"print", doc, "--printer", "r300"});
         ASSERT_EQ(printed.status, 0) << printed.err;
     }
-    const ToolRun job = RunProgram(ipptool, {"-tv", "ipp://" + Server() + "/jobs/1",
-                                             "/usr/share/cups/ipptool/get-job-attributes.test"});
-    ASSERT_EQ(job.status, 0) << job.out << job.err;
-    const auto has = [&](const std::string& name, const std::string& value) {
-        return std::regex_search(job.out, std::regex("\\b" + name + " \\([^)]*\\) = " + value + "\\b"));
-    };
-    EXPECT_TRUE(has("InputSlot", "CD")) << job.out;
-    EXPECT_TRUE(has("PageSize", "CDCustom")) << job.out;
+    const std::string job = JobAttributes(1);
+    const auto has = [&](const std::string& name, const std::string& value) { return HasAttribute(job, name, value); };
+    EXPECT_TRUE(has("InputSlot", "CD")) << job;
+    EXPECT_TRUE(has("PageSize", "CDCustom")) << job;
     // 118 + 1.0 mm and 21 + 3.0 mm in points.
-    EXPECT_TRUE(has("StpCDOuterDiameter", "337")) << job.out;
-    EXPECT_TRUE(has("StpCDInnerDiameter", "68")) << job.out;
+    EXPECT_TRUE(has("StpCDOuterDiameter", "337")) << job;
+    EXPECT_TRUE(has("StpCDInnerDiameter", "68")) << job;
 }
 
 // The text laid on both discs of the two-disc A4 sheet, clear of the hole.
@@ -148,16 +126,11 @@ std::array<int, 4> InkBox(const std::string& png, const std::string& part)
 TEST_F(PrivateCups, AnA4SheetComesOutA4OnALetterQueueWithEveryFaceInPlace)
 {
     const char* ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
-    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
+    ORVELLA_REQUIRE_PRIVATE_CUPS();
     ORVELLA_REQUIRE_TOOL(std::filesystem::exists(ppd) && HaveProgram("/usr/lib/cups/filter/pdftopdf"),
                          "cups-filters' pdftopdf and generic PDF PPD");
     ORVELLA_REQUIRE_TOOL(HaveProgram("/usr/bin/pdftoppm"), "pdftoppm (poppler-utils)");
     ORVELLA_REQUIRE_TOOL(HaveImageMagick(), "ImageMagick");
-    if (geteuid() != 0) {
-        if (OraclesRequired())
-            FAIL() << "a private cupsd with its own backend needs root";
-        GTEST_SKIP() << "a private cupsd with its own backend needs root";
-    }
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(AddQueue("letter", ppd));
 
@@ -216,21 +189,11 @@ TEST_F(PrivateCups, AnA4SheetComesOutA4OnALetterQueueWithEveryFaceInPlace)
 // queue holds it.
 TEST_F(PrivateCups, ASheetJobCarriesItsPaperCopiesAndNoScaling)
 {
-    const char* generator = "/usr/lib/cups/driver/gutenprint.5.3";
-    const char* ipptool = "/usr/bin/ipptool";
-    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
-    ORVELLA_REQUIRE_TOOL(HaveProgram(generator), "Gutenprint's PPD generator (printer-driver-gutenprint)");
-    ORVELLA_REQUIRE_TOOL(HaveProgram(ipptool), "ipptool (cups-ipp-utils)");
-    if (geteuid() != 0) {
-        if (OraclesRequired())
-            FAIL() << "a private cupsd with its own backend needs root";
-        GTEST_SKIP() << "a private cupsd with its own backend needs root";
-    }
+    ORVELLA_REQUIRE_PRIVATE_CUPS();
+    ORVELLA_REQUIRE_TOOL(HaveProgram(kGutenprint), "Gutenprint's PPD generator (printer-driver-gutenprint)");
+    ORVELLA_REQUIRE_TOOL(HaveProgram(kIpptool), "ipptool (cups-ipp-utils)");
     ASSERT_NO_FATAL_FAILURE(StartServer());
-    const ToolRun ppd = RunProgram(generator, {"cat", "gutenprint.5.3://escp2-r300/expert"});
-    ASSERT_EQ(ppd.status, 0);
-    WriteFile(dir_.File("r300.ppd"), ppd.out);
-    ASSERT_NO_FATAL_FAILURE(AddQueue("r300", dir_.File("r300.ppd")));
+    ASSERT_NO_FATAL_FAILURE(AddGutenprintQueue("r300"));
     ASSERT_EQ(RunProgram("/usr/sbin/cupsdisable", {"-h", Server(), "r300"}).status, 0);
 
     const std::string doc = dir_.File("sheet.ovd");
@@ -240,18 +203,14 @@ TEST_F(PrivateCups, ASheetJobCarriesItsPaperCopiesAndNoScaling)
         const ToolRun printed = RunTool({"print", doc, "--printer", "r300", "--copies", "2"});
         ASSERT_EQ(printed.status, 0) << printed.err;
     }
-    const ToolRun job = RunProgram(ipptool, {"-tv", "ipp://" + Server() + "/jobs/1",
-                                             "/usr/share/cups/ipptool/get-job-attributes.test"});
-    ASSERT_EQ(job.status, 0) << job.out << job.err;
-    const auto has = [&](const std::string& name, const std::string& value) {
-        return std::regex_search(job.out, std::regex("\\b" + name + " \\([^)]*\\) = " + value + "\\b"));
-    };
-    EXPECT_TRUE(has("PageSize", "A4")) << job.out;
-    EXPECT_TRUE(has("print-scaling", "none")) << job.out;
-    EXPECT_TRUE(has("copies", "2")) << job.out;
-    EXPECT_TRUE(has("orientation-requested", "portrait")) << job.out;
+    const std::string job = JobAttributes(1);
+    const auto has = [&](const std::string& name, const std::string& value) { return HasAttribute(job, name, value); };
+    EXPECT_TRUE(has("PageSize", "A4")) << job;
+    EXPECT_TRUE(has("print-scaling", "none")) << job;
+    EXPECT_TRUE(has("copies", "2")) << job;
+    EXPECT_TRUE(has("orientation-requested", "portrait")) << job;
     // One page of PDF: the queue makes the copies.
-    EXPECT_FALSE(has("InputSlot", "CD")) << job.out;
+    EXPECT_FALSE(has("InputSlot", "CD")) << job;
 }
 
 }  // namespace

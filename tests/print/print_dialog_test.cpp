@@ -371,13 +371,8 @@ class PrinterSettingsOnAQueue : public PrivateCups {};
 TEST_F(PrinterSettingsOnAQueue, ShowPapersByNameAndKeepTheOptionsChosen)
 {
     const char* ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
-    ORVELLA_REQUIRE_TOOL(HaveProgram(kCupsd) && HaveProgram(kLpadmin), "cupsd and lpadmin (cups-daemon, cups-client)");
+    ORVELLA_REQUIRE_PRIVATE_CUPS();
     ORVELLA_REQUIRE_TOOL(std::filesystem::exists(ppd), "cups-filters' generic PDF PPD");
-    if (geteuid() != 0) {
-        if (OraclesRequired())
-            FAIL() << "a private cupsd with its own backend needs root";
-        GTEST_SKIP() << "a private cupsd with its own backend needs root";
-    }
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(AddQueue("letter", ppd));
     const ScopedEnv server("CUPS_SERVER", Server());

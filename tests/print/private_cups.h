@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -128,14 +129,51 @@ protected:
     }
     std::string QueueOutput(const std::string& name) const { return dir_.File("out/" + name + ".out"); }
 
+    // A queue of Gutenprint's Epson R300 driver, its PPD made by Gutenprint.
+    void AddGutenprintQueue(const std::string& name)
+    {
+        const ToolRun ppd = RunProgram(kGutenprint, {"cat", "gutenprint.5.3://escp2-r300/expert"});
+        ASSERT_EQ(ppd.status, 0);
+        WriteFile(dir_.File(name + ".ppd"), ppd.out);
+        ASSERT_NO_FATAL_FAILURE(AddQueue(name, dir_.File(name + ".ppd")));
+    }
+
+    // What the server keeps of a job, as ipptool prints it.
+    std::string JobAttributes(int job) const
+    {
+        const ToolRun run = RunProgram(kIpptool, {"-tv", "ipp://" + Server() + "/jobs/" + std::to_string(job),
+                                                  "/usr/share/cups/ipptool/get-job-attributes.test"});
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        return run.out;
+    }
+
     std::string Output() const { return dir_.File("out/job.pdf"); }
     std::string Server() const { return "127.0.0.1:" + std::to_string(port_); }
 
     static constexpr const char* kCupsd = "/usr/sbin/cupsd";
     static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
+    static constexpr const char* kGutenprint = "/usr/lib/cups/driver/gutenprint.5.3";
+    static constexpr const char* kIpptool = "/usr/bin/ipptool";
     TempDir dir_;
     int port_ = 0;
     std::unique_ptr<ChildProcess> server_;
 };
 
+// Whether ipptool's listing holds the attribute with that value.
+inline bool HasAttribute(const std::string& listing, const std::string& name, const std::string& value)
+{
+    return std::regex_search(listing, std::regex("\\b" + name + " \\([^)]*\\) = " + value + "\\b"));
+}
+
 }  // namespace orvella::test
+
+// The private server's own needs, at the start of a test: cupsd and lpadmin,
+// and root, as CUPS runs a backend of the test's own only as root.
+#define ORVELLA_REQUIRE_PRIVATE_CUPS()                                                                              \
+    ORVELLA_REQUIRE_TOOL(HaveProgram(PrivateCups::kCupsd) && HaveProgram(PrivateCups::kLpadmin),                     \
+                         "cupsd and lpadmin (cups-daemon, cups-client)");                                           \
+    if (geteuid() != 0) {                                                                                           \
+        if (OraclesRequired())                                                                                      \
+            FAIL() << "a private cupsd with its own backend needs root";                                            \
+        GTEST_SKIP() << "a private cupsd with its own backend needs root";                                          \
+    }
