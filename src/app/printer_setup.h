@@ -81,8 +81,6 @@ public:
 
     // The vendor page shown: "Canon", "Epson" or "Other".
     QString VendorPage() const;
-    // The configuration being set up.
-    TPrinterConfiguration* Configuration() const { return config_.get(); }
     // Reads the printing system's queues again (the window does so by itself
     // every few seconds).
     void RefreshPrinters(const std::vector<std::string>& names);

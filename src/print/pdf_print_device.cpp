@@ -191,8 +191,6 @@ void TPdfPrintDevice::Settle()
 
 int32_t TPdfPrintDevice::PageCount() const { return job_ ? job_->pages : 0; }
 
-std::size_t TPdfPrintDevice::HeldPageBytes() const { return job_ ? job_->surface->UnpackedBytes() : 0; }
-
 int32_t PdfPrinterResolution()
 {
     const int32_t dpi = GetSettingInt("PdfPrinterResolution", kDefaultPdfResolution);

@@ -57,8 +57,6 @@ public:
 
     // Pages written so far by the running job.
     int32_t PageCount() const;
-    // Bytes of unpacked page rows held now.
-    std::size_t HeldPageBytes() const;
 
 private:
     struct TJob;

@@ -44,8 +44,6 @@ public:
     void Finish();
 
     int32_t PageCount() const { return int32_t(pages_.size()); }
-    // Bytes handed to the sink so far.
-    std::size_t Written() const { return written_; }
 
 private:
     int32_t newObject();
