@@ -26,6 +26,7 @@
 #include "frame/macro_string.h"
 #include "graphics/color_fill.h"
 #include "graphics/color_fill_history.h"
+#include "graphics/rect_utils.h"
 #include "paper/extra_info.h"
 #include "paper/paper_info.h"
 
@@ -88,7 +89,7 @@ void recordColor(TColor color)
 void TfrmLayout::ShowDocument(TLabelData& data)
 {
     data_ = &data;
-    moveBar_->SetGrid(&data.Grid());
+    moveBar_->SetGridSource([this]() -> TGrid* { return data_ ? &data_->Grid() : nullptr; });
     fillSheetTabs();
     LoadFace();
     updateStatus();
@@ -135,6 +136,16 @@ void TfrmLayout::LoadFace()
         site_->RemoveObject(site_->Objects(site_->ObjectCount() - 1));
     site_->SetLogWidth(width);
     site_->SetLogHeight(height);
+    // On a disc, new objects go on the ring, not in the hole.
+    if (face_.HasCenterHole()) {
+        const TRect disc = OffsetRect(face_.FaceRect, -outer.Left, -outer.Top);
+        const TRect hole = OffsetRect(face_.GetCenterRect(), -outer.Left, -outer.Top);
+        site_->SetPlacementRing(TDrawSite::TPlacementRing{
+            RectCenter(disc), std::max(RectWidth(hole), RectHeight(hole)) / 2,
+            std::min(RectWidth(disc), RectHeight(disc)) / 2});
+    } else {
+        site_->SetPlacementRing(std::nullopt);
+    }
 
     // The paper's pattern under everything, out of reach of the mouse.
     if (paper_)
@@ -178,7 +189,13 @@ void TfrmLayout::LoadFace()
 
 void TfrmLayout::FlushFace()
 {
-    if (!data_ || !site_->Modified())
+    if (!data_)
+        return;
+    // A new object still waiting for its drag is given up: it is not part
+    // of the face, and would be written hidden.
+    if (GhostList().Concerns(*site_) && !GhostList().Active())
+        GhostList().Cancel();
+    if (!site_->Modified())
         return;
     TDOList all;
     site_->GetObjects(all, false);
@@ -186,7 +203,7 @@ void TfrmLayout::FlushFace()
     for (std::size_t i = 0; i < all.Count(); ++i)
         if (all[i].LayerGroup() != kPaperPatternLayerGroup)
             own.Add(all[i]);
-    ActionList().Clear();
+    // The same objects stay loaded: what can be undone still applies to them.
     data_->SaveFaceObjects(data_->CurrentLabelNo(), own);
     site_->SetModified(false);
 }
@@ -209,7 +226,7 @@ void TfrmLayout::ResetView()
     miniaturePatterns_.clear();
     paperSite_->ShowPaper(nullptr);
     paper_.reset();
-    moveBar_->SetGrid(nullptr);
+    moveBar_->SetGridSource({});
     data_ = nullptr;
     ForgetZoom();
     autoZoom_ = true;
@@ -231,8 +248,16 @@ void TfrmLayout::sheetChanged(int index)
 {
     if (!data_ || index < 0 || index == data_->CurrentSheet())
         return;
-    FlushFace();
-    data_->SelectSheet(index);
+    // A sheet that cannot be read leaves the current one shown, its tab
+    // chosen again; the frame says why.
+    try {
+        FlushFace();
+        data_->SelectSheet(index);
+    } catch (const std::exception&) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+        fillSheetTabs();
+    }
     LoadFace();
     updateStatus();
 }

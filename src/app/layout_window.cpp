@@ -14,8 +14,10 @@
 #include "drawing/do_interfaces.h"
 #include "drawing/do_list.h"
 #include "drawing/draw_site.h"
+#include "drawing/draw_site_action.h"
 #include "drawing/ghost_list.h"
 #include "drawing/idle_notify.h"
+#include "frame/app_frame.h"
 #include "graphics/canvas.h"
 #include "graphics/canvas_guards.h"
 #include "platform/win_math.h"
@@ -178,6 +180,14 @@ void TfrmLayout::buildSite()
     site_->OnKeyDown = [this](TDrawSite&, const TSiteKeyEvent& event) { arrowKey(event); };
     site_->OnScalerChanged = [this](TDrawSite&) { updateRulers(); };
     site_->OnModifyChanged = [this](TDrawSite&) { updateCommands(); };
+    // A double click on an object opens its property dialog once the button
+    // is up again, so that the dialog never meets a drag half done.
+    site_->OnDblClick = [this](TDrawSite&) { editOnRelease_ = true; };
+    site_->OnMouseUp = [this](TDrawSite&, const TSiteMouseEvent& event) {
+        if (event.Button != TMouseButton::mbLeft || !std::exchange(editOnRelease_, false))
+            return;
+        CallAtNextIdle(this, [this] { editSelection(); });
+    };
 
     siteWidget_ = new TDrawSiteWidget;
     scrollBox_ = MakeSiteScrollBox(*siteWidget_, *site_, this);
@@ -462,6 +472,21 @@ void TfrmLayout::siteMouseMove(const TSiteMouseEvent& event)
             siteWidget_->setCursor(vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     }
     updateStatus();
+}
+
+void TfrmLayout::editSelection()
+{
+    auto* edit = dynamic_cast<TDrawSiteActionBase*>(Action("DSAEditProperty"));
+    TDOList selected;
+    site_->GetObjects(selected, true);
+    if (!data_ || !edit || selected.Count() == 0 || !edit->CanExecute(*site_))
+        return;
+    try {
+        edit->ExecuteOn(*site_);
+    } catch (const std::exception&) {
+        if (TAppFrame* frame = AppFrame())
+            frame->HandleException(std::current_exception());
+    }
 }
 
 void TfrmLayout::Idle()

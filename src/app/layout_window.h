@@ -120,6 +120,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the property dialog of the selected object, as a double click does.
+    void editSelection();
     // Construction (layout_window.cpp).
     void buildSite();
     void buildSidePanel(QWidget* side);
@@ -208,6 +210,7 @@ private:
     TStyleToolSpec defaults_;
     bool autoZoom_ = true;
     bool hooksInstalled_ = false;
+    bool editOnRelease_ = false;
     bool selectionWasEmpty_ = true;
     TPoint mouse_{-1, -1};  // logical, in the face; x < 0 while outside
     bool mouseInside_ = false;

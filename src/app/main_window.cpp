@@ -18,6 +18,8 @@
 #include "music/music_file_image.h"
 #include "document/effective_paper.h"
 #include "document/label_data.h"
+#include "drawing/action_list.h"
+#include "drawing/idle_notify.h"
 #include "paper/paper_info.h"
 
 #include <QAction>
@@ -122,6 +124,10 @@ TfrmMain::TfrmMain(QWidget* parent, TViewFactory views)
     connectActions();
     PrepareForm(this);
     UpdateTitle();
+    idle_ = std::make_unique<TIdleNotify>([this] {
+        if (const bool modified = Modified(); modified != isWindowModified())
+            setWindowModified(modified);
+    });
 }
 
 TfrmMain::~TfrmMain()
@@ -274,14 +280,19 @@ void TfrmMain::startupFinished()
         StartMenu();
 }
 
-void TfrmMain::UpdateTitle() { setWindowTitle(MainWindowTitle(fileName_)); }
+// The mark stands for unsaved changes ("*" after the name).
+void TfrmMain::UpdateTitle() { setWindowTitle(MainWindowTitle(fileName_) + QStringLiteral("[*]")); }
 
 bool TfrmMain::Modified() const { return document_->Modified() || (hosted_ && hosted_->SiteModified()); }
 
 void TfrmMain::ShowView(THostedView* view)
 {
-    if (hosted_ && hosted_ == layoutView_)
+    if (hosted_ && hosted_ == layoutView_) {
         hosted_->FlushFace();
+        // The history refers to the objects of the view that goes.
+        if (view != hosted_)
+            ActionList().Clear();
+    }
     // The view's own menus stand before the view menu while it is shown.
     if (view->Menus() != viewMenus_) {
         for (QMenu* menu : viewMenus_)

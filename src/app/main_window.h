@@ -23,6 +23,8 @@ class QStackedWidget;
 
 namespace orvella {
 
+class TIdleNotify;
+
 class IStartWizard;
 class TDOList;
 class TDropFile;
@@ -131,6 +133,8 @@ private:
     THistoryMenu* recentHistory_ = nullptr;
     std::function<std::unique_ptr<IStartWizard>()> createStartWizard_;
     bool forwardingKey_ = false;
+    // Keeps the title bar's modified mark current.
+    std::unique_ptr<TIdleNotify> idle_;
     // The document browser's last choice, preselected the next time.
     std::optional<TDocumentChoice> lastBrowserChoice_;
 };

@@ -92,15 +92,17 @@ TMoveModeBar::TMoveModeBar(QWidget* parent)
 
     connect(modes_, &QComboBox::activated, this, [this](int index) { SelectMode(TMode(index)); });
     connect(gridSize_, &QDoubleSpinBox::valueChanged, this, [this](double millimetres) {
-        if (showing_ || !grid_)
+        TGrid* const grid = this->grid();
+        if (showing_ || !grid)
             return;
-        grid_->SetSize(int32_t(millimetres) * 10);
+        grid->SetSize(int32_t(millimetres) * 10);
         changed();
     });
     connect(gridShape_, &QButtonGroup::idClicked, this, [this](int shape) {
-        if (!grid_)
+        TGrid* const grid = this->grid();
+        if (!grid)
             return;
-        grid_->SetLineShape(shape == 1);
+        grid->SetLineShape(shape == 1);
         changed();
     });
     connect(phases_, &QComboBox::activated, this, [this](int index) {
@@ -121,38 +123,39 @@ TMoveModeBar::TMoveModeBar(QWidget* parent)
     ShowState();
 }
 
-void TMoveModeBar::SetGrid(TGrid* grid)
+void TMoveModeBar::SetGridSource(std::function<TGrid*()> source)
 {
-    grid_ = grid;
+    gridSource_ = std::move(source);
     ShowState();
 }
 
 void TMoveModeBar::SelectMode(TMode mode)
 {
     TMoveSettings& settings = MoveSettings();
+    TGrid* const current = grid();
     switch (mode) {
     case mmNormal:
         settings.CircumMove = false;
-        if (grid_) {
-            grid_->SetEnabled(false);
-            grid_->SetVisible(false);
+        if (current) {
+            current->SetEnabled(false);
+            current->SetVisible(false);
         }
         break;
     case mmGrid:
         settings.CircumMove = false;
         settings.ParallelMove = false;
-        if (grid_) {
-            if (grid_->Size() <= 0)
-                grid_->SetSize(50);
-            grid_->SetEnabled(true);
-            grid_->SetVisible(true);
+        if (current) {
+            if (current->Size() <= 0)
+                current->SetSize(50);
+            current->SetEnabled(true);
+            current->SetVisible(true);
         }
         break;
     case mmCircum:
         settings.CircumMove = true;
-        if (grid_) {
-            grid_->SetEnabled(false);
-            grid_->SetVisible(false);
+        if (current) {
+            current->SetEnabled(false);
+            current->SetVisible(false);
         }
         break;
     }
@@ -163,7 +166,7 @@ TMoveModeBar::TMode TMoveModeBar::ShownMode() const
 {
     if (MoveSettings().CircumMove)
         return mmCircum;
-    if (grid_ && grid_->Enabled())
+    if (const TGrid* grid = this->grid(); grid && grid->Enabled())
         return mmGrid;
     return mmNormal;
 }
@@ -190,11 +193,11 @@ void TMoveModeBar::ShowState()
         parallel_->setChecked(settings.ParallelMove);
     if (circumRotate_->isChecked() != settings.CircumRotate)
         circumRotate_->setChecked(settings.CircumRotate);
-    if (grid_) {
-        const double size = std::clamp(grid_->Size(), 10, 1000) / 10;
+    if (const TGrid* grid = this->grid()) {
+        const double size = std::clamp(grid->Size(), 10, 1000) / 10;
         if (gridSize_->value() != size)
             gridSize_->setValue(size);
-        if (QAbstractButton* shape = gridShape_->button(grid_->LineShape() ? 1 : 0); !shape->isChecked())
+        if (QAbstractButton* shape = gridShape_->button(grid->LineShape() ? 1 : 0); !shape->isChecked())
             shape->setChecked(true);
     }
     showing_ = false;

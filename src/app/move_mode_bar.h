@@ -23,8 +23,10 @@ public:
 
     explicit TMoveModeBar(QWidget* parent = nullptr);
 
-    // The grid the bar switches and edits (the sheet's); may be null.
-    void SetGrid(TGrid* grid);
+    // Where the grid the bar switches and edits is found: the current
+    // sheet's, asked anew each time, since switching sheets replaces it.
+    // The source may answer null, and may be empty.
+    void SetGridSource(std::function<TGrid*()> source);
     // Chooses a mode as the user would.
     void SelectMode(TMode mode);
     // Shows the state in force (move settings and grid) unless the list is
@@ -39,8 +41,9 @@ public:
 
 private:
     void changed();
+    TGrid* grid() const { return gridSource_ ? gridSource_() : nullptr; }
 
-    TGrid* grid_ = nullptr;
+    std::function<TGrid*()> gridSource_;
     QComboBox* modes_;
     QStackedWidget* pages_;
     QDoubleSpinBox* gridSize_;

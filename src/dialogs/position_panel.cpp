@@ -121,8 +121,16 @@ void TfrmPosition::ReadFrom(const TPositionRecord& record)
     loading_ = false;
 }
 
+bool TfrmPosition::PositionTyped() const
+{
+    return left_->text() != left_->Shown(read_.Left) || top_->text() != top_->Shown(read_.Top);
+}
+
 void TfrmPosition::WriteTo(TPositionRecord& record) const
 {
+    // record comes as the object is now: the other pages may have changed
+    // its size meanwhile (a longer text that sizes itself).
+    const TPositionRecord now = record;
     record = read_;
     if (read_.HasRotation)
         record.Rotation = rotation_->value();
@@ -132,15 +140,16 @@ void TfrmPosition::WriteTo(TPositionRecord& record) const
     record.DontPrint = dontPrint_->isChecked();
     if (read_.HasAutoSize)
         record.AutoSize = autoSize_->isChecked();
-    // An input the user left as it was keeps the object's value, also one
-    // outside the input's range, so that OK alone changes nothing.
-    auto units = [](const TMillimetreEdit* edit, int32_t loaded) {
-        return edit->text() == edit->Shown(loaded) ? loaded : edit->Units();
+    // An input the user left as it was keeps the object's value as it is
+    // now, also one outside the input's range, so that OK alone changes
+    // nothing and a size the text took from the other pages stays.
+    auto units = [](const TMillimetreEdit* edit, int32_t loaded, int32_t current) {
+        return edit->text() == edit->Shown(loaded) ? current : edit->Units();
     };
-    record.Left = units(left_, read_.Left);
-    record.Top = units(top_, read_.Top);
-    record.Width = units(width_, read_.Width);
-    record.Height = units(height_, read_.Height);
+    record.Left = units(left_, read_.Left, now.Left);
+    record.Top = units(top_, read_.Top, now.Top);
+    record.Width = units(width_, read_.Width, now.Width);
+    record.Height = units(height_, read_.Height, now.Height);
 }
 
 void TfrmPosition::changed(bool size)

@@ -43,6 +43,8 @@ public:
     void ReadFrom(const TPositionRecord& record);
     // The record as the inputs give it (unshown inputs keep what was read).
     void WriteTo(TPositionRecord& record) const;
+    // The user typed another left or top than the object had.
+    bool PositionTyped() const;
 
     // Any input changed by the user.
     std::function<void()> OnChange;

@@ -140,6 +140,9 @@ void TfrmPropertyDialog::Commit(TDrawObject& object)
         TPositionRecord record = ReadPositionRecord(object);
         position_->WriteTo(record);
         WritePositionRecord(object, record);
+        // A new object goes where the user typed, not where it would be placed.
+        if (!previewing_ && position_->PositionTyped())
+            NoteTypedPosition(object);
     }
 }
 

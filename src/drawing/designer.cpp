@@ -15,6 +15,7 @@
 #include "platform/text_case.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvella {
 
@@ -108,6 +109,14 @@ namespace {
 
 constexpr TColor kNewTextShadowColor = 8421504;
 
+// The object whose position the user typed in its dialog, while a creation
+// asks for it; only compared, never followed.
+const TDrawObject*& typedPosition()
+{
+    static const TDrawObject* object = nullptr;
+    return object;
+}
+
 // The text classes live on a higher floor; they are known here by the name
 // their base is stored under.
 bool isTextObject(const TClassInfo& info)
@@ -119,6 +128,8 @@ bool isTextObject(const TClassInfo& info)
 }
 
 }  // namespace
+
+void NoteTypedPosition(const TDrawObject& object) { typedPosition() = &object; }
 
 void TLOCreator::AddCommand(std::string name, TCreationCommand command)
 {
@@ -174,9 +185,12 @@ bool TLOCreator::CreateObject(TDrawSite& site, std::string_view command)
     object.SetSelected(false);
     site.SetCursor(crDefault);
 
+    bool positionTyped = false;
     if (how.EditFirst) {
+        typedPosition() = nullptr;
         bool cancelled = false;
         DesignerList().EditObject(object, cancelled);
+        positionTyped = std::exchange(typedPosition(), nullptr) == &object;
         if (cancelled) {
             site.RemoveObject(object);
             return false;
@@ -189,7 +203,7 @@ bool TLOCreator::CreateObject(TDrawSite& site, std::string_view command)
         site.SetCursor(crCross);
         object.BeginDrag(-2);
     } else {
-        if (object.Selectable())
+        if (object.Selectable() && !positionTyped)
             PlaceNewObject(object, site);
         if (OnRecordUndo)
             OnRecordUndo(object, "追加");

@@ -78,6 +78,10 @@ private:
     TDialog dialog_;
 };
 
+// A property dialog tells the creator that the user typed where the object
+// goes: a new object then stays there instead of being placed.
+void NoteTypedPosition(const TDrawObject& object);
+
 // How a creation command prepares and places its new object.
 struct TCreationCommand {
     std::string InstanceName;  // the name CreateInstance is asked for; the command itself when empty

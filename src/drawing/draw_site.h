@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvella {
@@ -108,6 +109,17 @@ public:
     void SetCursor(TCursor cursor);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+    // A face with a hole around its centre: new objects go on the ring
+    // between the hole (radius Inner) and the face's edge (radius Outer),
+    // in logical units. Without one they go where the site is seen.
+    struct TPlacementRing {
+        TPoint Centre;
+        int32_t Inner = 0;
+        int32_t Outer = 0;
+    };
+    const std::optional<TPlacementRing>& PlacementRing() const { return placementRing_; }
+    void SetPlacementRing(std::optional<TPlacementRing> ring) { placementRing_ = ring; }
 
     // --- events ---
     std::function<void(TDrawSite&, TCanvas&)> OnPaint;       // mapping prepared, before the objects
@@ -237,6 +249,7 @@ private:
     TSiteScaler scaler_;
     TCursor moveCursor_ = crDefault;
     bool border_ = true;
+    std::optional<TPlacementRing> placementRing_;
     TColor color_ = clWindow;
     bool doubleBuffered_ = false;
     TCursor cursor_ = crDefault;

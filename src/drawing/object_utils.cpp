@@ -88,8 +88,20 @@ void PlaceNewObject(TDrawObject& object, TDrawSite& site)
                             std::min(RectHeight(bounds), site.LogHeight())};
         moveAndResize(*enclose, bounds, CenterRectAt(limited, RectCenter(siteRect)));
     }
-    const TRect visible = site.Host.VisibleRect ? site.Host.VisibleRect() : TRect{0, 0, site.Width(), site.Height()};
-    const TPoint target = site.DeviceToLogical(RectCenter(visible));
+    TPoint target;
+    if (const auto& ring = site.PlacementRing(); ring && ring->Outer > ring->Inner) {
+        // The middle of the ring's upper part, where a disc label's title
+        // goes; an object that keeps its shape fits across the ring.
+        const int32_t across = ring->Outer - ring->Inner;
+        bounds = enclose->GetLogicalBounds();
+        if (position && position->KeepsAspect() && (RectWidth(bounds) > across || RectHeight(bounds) > across))
+            moveAndResize(*enclose, bounds, FitRect(bounds, {0, 0, across, across}));
+        target = {ring->Centre.x, ring->Centre.y - (ring->Inner + ring->Outer) / 2};
+    } else {
+        const TRect visible =
+            site.Host.VisibleRect ? site.Host.VisibleRect() : TRect{0, 0, site.Width(), site.Height()};
+        target = site.DeviceToLogical(RectCenter(visible));
+    }
     bounds = enclose->GetLogicalBounds();
     const TPoint centre = RectCenter(bounds);
     if (target != centre)

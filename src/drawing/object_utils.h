@@ -24,7 +24,8 @@ void KeepCentresInside(const TDOList& list, const TRect& rect);
 void RemapObjects(const TDOList& list, const TRect& from, const TRect& to);
 // A pasted picture is taken at 180 pixels per inch, never below 3 mm.
 TSize GraphicLogicalSize(TSize pixels);
-// Fits a new object to the site and centres it in the visible part.
+// Fits a new object to the site and centres it in the visible part, or on a
+// site with a placement ring, in the middle of the ring's upper part.
 void PlaceNewObject(TDrawObject& object, TDrawSite& site);
 // Two device pixels on the object's site in logical units, at least width.
 int32_t MinimumLineWidth(const TDrawObject& object, int32_t width);

@@ -24,13 +24,14 @@ void RegisterCodeClasses()
         &TLOQRCode::StaticClassInfo(),
         &TLOQRStd::StaticClassInfo(),
     });
-    // The layout window's code commands go by their captions; the new
-    // object is placed by dragging and its property dialog opens first.
+    // The layout window's code commands go by their captions; the property
+    // dialog opens first, then the code is placed at once, with no drag.
     TLOCreator& creator = LabelObjectCreator();
     for (const auto& [caption, className] : CodeCreationCommands()) {
         TCreationCommand command;
         command.InstanceName = className;
         command.EditFirst = true;
+        command.PlaceByDragging = false;
         creator.AddCommand(caption, command);
         command.InstanceName.clear();
         creator.AddCommand(className, command);

@@ -8,9 +8,11 @@
 #include "app/layout_ruler.h"
 #include "app/layout_window.h"
 #include "app/move_mode_bar.h"
+#include "app/sheet_tabs.h"
 #include "app/product_dialog_form.h"
 #include "dialogs/album_data_dialog.h"
 #include "dialogs/property_dialog.h"
+#include "dialogs/qr_code_dialog.h"
 #include "dialogs/text_property_dialog.h"
 #include "document/label_object.h"
 #include "document/grid.h"
@@ -31,7 +33,10 @@
 #include "music/album_build.h"
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
+#include "objects/lo_qr_code.h"
 #include "objects/lo_text.h"
+#include "paper/face_info.h"
+#include "graphics/rect_utils.h"
 #include "paper/extra_info.h"
 
 #include <QAction>
@@ -41,6 +46,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -429,6 +435,209 @@ TEST_F(LayoutWindow, ATextTypedMovedAndSavedIsWhatTheToolLists)
     const ToolRun dumped = RunTool({"doc", "dump", file});
     ASSERT_EQ(dumped.status, 0) << dumped.err;
     EXPECT_NE(dumped.out.find("Orvella label"), std::string::npos) << dumped.out;
+}
+
+// Answers the next modal dialog of the given class, however late it opens
+// (a double click opens its dialog at the next idle moment); calls act on it
+// and notes that it came. The answer is given up when the timer goes.
+template <class Dialog>
+std::unique_ptr<QTimer> answerNextDialog(bool& seen, std::function<void(Dialog&)> act)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(5);
+    QTimer* timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, act] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        seen = true;
+        act(*dialog);
+    });
+    timer->start();
+    return poll;
+}
+
+// Shows the disc face of a disc-and-tray sheet: a face with a hole.
+TFaceInfo showDisc(TfrmLayout& editor)
+{
+    TLabelData& data = *editor.Document();
+    data.SetPaper(*DiscAndTrayPaper("Disc"));
+    data.SetCurrentLabelNo(0);
+    editor.ShowDocument(data);
+    TFaceInfo face;
+    face.LoadFromPaper(*data.Paper(), 0);
+    return face;
+}
+
+// Whether r lies on the disc's ring: inside the disc, clear of the hole,
+// above the centre and about centred across.
+::testing::AssertionResult onUpperRing(const TRect& r, const TFaceInfo& face)
+{
+    const TRect outer = face.GetOuterRect();
+    const TRect disc = OffsetRect(face.FaceRect, -outer.Left, -outer.Top);
+    const TRect hole = OffsetRect(face.GetCenterRect(), -outer.Left, -outer.Top);
+    const TPoint c = RectCenter(disc);
+    if (r.Left < disc.Left || r.Right > disc.Right || r.Top < disc.Top)
+        return ::testing::AssertionFailure() << "outside the disc";
+    if (r.Bottom > hole.Top)
+        return ::testing::AssertionFailure() << "reaches the hole: bottom " << r.Bottom << ", hole top " << hole.Top;
+    if (std::abs(RectCenter(r).x - c.x) > 2)
+        return ::testing::AssertionFailure() << "not centred across: " << RectCenter(r).x << " vs " << c.x;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(LayoutWindow, AQRCodeMadeThroughItsDialogShowsAtOnceOnTheRingAndSurvivesTwoSaves)
+{
+    TfrmLayout& editor = *editor_;
+    const TFaceInfo face = showDisc(editor);
+    bool seen = false;
+    const auto answer = answerNextDialog<TfrmQRCodeProperty>(seen, [](TfrmQRCodeProperty& dialog) {
+        dialog.KindButton(TStdQRKind::sqkTEXT)->click();
+        dialog.TextEdit()->setPlainText(QStringLiteral("Orvella"));
+        dialog.accept();
+    });
+    editor.Action("actQRStd")->trigger();
+    ASSERT_TRUE(seen);
+
+    // No drag awaited: the code is there, shown and selected, as one step.
+    TDOList selected;
+    editor.Site().GetObjects(selected, true);
+    ASSERT_EQ(selected.Count(), 1u);
+    auto* qr = dynamic_cast<TLOQRStd*>(&selected[0]);
+    ASSERT_NE(qr, nullptr);
+    EXPECT_TRUE(qr->Visible());
+    EXPECT_EQ(ActionList().UndoCaption(), "追加");
+    EXPECT_TRUE(onUpperRing(boundsOf(*qr), face));
+
+    // A circle drawn and two saves later the code is still in the file.
+    QWidget* site = editor.SiteWidget();
+    editor.Action("actCircle")->trigger();
+    const QPoint from = device({200, 700}), to = device({400, 900});
+    QTest::mousePress(site, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(site, from + (to - from) * step / 4);
+    QTest::mouseRelease(site, Qt::LeftButton, {}, to);
+    const std::string file = dir_.File("qr.ovd");
+    TFileDialogAnswer saveAs;
+    saveAs.FileName = QString::fromStdString(file);
+    dialogAnswers_.push_back(saveAs);
+    ASSERT_TRUE(window().Save());
+    QTest::keyClick(site, Qt::Key_Right);
+    ASSERT_TRUE(window().Save());
+    window().NewDocument();
+    const ToolRun listed = RunTool({"doc", "ls", file});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("TLOQRStd"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("TLOCircle"), std::string::npos) << listed.out;
+}
+
+TEST_F(LayoutWindow, ANewTextOnADiscGoesOnTheRingSizedToItsText)
+{
+    TfrmLayout& editor = *editor_;
+    const TFaceInfo face = showDisc(editor);
+    answerTextDialog(QStringLiteral("Orvella"));
+    editor.Action("actText")->trigger();
+    TDOList selected;
+    editor.Site().GetObjects(selected, true);
+    ASSERT_EQ(selected.Count(), 1u);
+    auto* text = dynamic_cast<TLOText*>(&selected[0]);
+    ASSERT_NE(text, nullptr);
+    const TRect placed = boundsOf(*text);
+    EXPECT_TRUE(onUpperRing(placed, face));
+    // The box is the text's own: typing no more, a drag changes nothing of it.
+    const TRect fitted = text->Engine().TextBounds(text->Rect(), true);
+    EXPECT_EQ(RectWidth(text->Rect()), RectWidth(fitted));
+    EXPECT_EQ(RectHeight(text->Rect()), RectHeight(fitted));
+}
+
+TEST_F(LayoutWindow, SavingKeepsWhatCanBeUndoneAndTheTitleShowsUnsavedChanges)
+{
+    TfrmLayout& editor = *editor_;
+    answerTextDialog(QStringLiteral("kept"));
+    editor.Action("actText")->trigger();
+    waitForIdle();
+    EXPECT_TRUE(window().isWindowModified());
+
+    TFileDialogAnswer answer;
+    answer.FileName = QString::fromStdString(dir_.File("undo.ovd"));
+    dialogAnswers_.push_back(answer);
+    ASSERT_TRUE(window().Save());
+    waitForIdle();
+    EXPECT_FALSE(window().isWindowModified());
+    ASSERT_TRUE(ActionList().CanUndo());
+    ActionList().Undo();
+    TDOList all;
+    editor.Site().GetObjects(all, false);
+    EXPECT_EQ(all.Count(), 0u);
+    waitForIdle();
+    EXPECT_TRUE(window().isWindowModified());
+    ActionList().Redo();
+    editor.Site().GetObjects(all, false);
+    EXPECT_EQ(all.Count(), 1u);
+
+    // Another view ends the history: its objects go.
+    window().ShowView(window().View(TfrmMain::TViewKind::Sheet));
+    EXPECT_FALSE(ActionList().CanUndo());
+}
+
+TEST_F(LayoutWindow, AfterASheetTabSwitchTheGridModeWorksOnTheNewSheetsGrid)
+{
+    TfrmLayout& editor = *editor_;
+    TLabelData& data = *editor.Document();
+    data.AddSheet();
+    editor.ShowDocument(data);
+    ASSERT_EQ(data.SheetCount(), 2);
+    ASSERT_EQ(data.CurrentSheet(), 1);
+    editor.SheetTabs()->setCurrentIndex(0);
+    ASSERT_EQ(data.CurrentSheet(), 0);
+    editor.MoveModeBar()->SelectMode(TMoveModeBar::mmGrid);
+    EXPECT_TRUE(data.Grid().Enabled());
+    EXPECT_EQ(editor.MoveModeBar()->ShownMode(), TMoveModeBar::mmGrid);
+    editor.MoveModeBar()->SelectMode(TMoveModeBar::mmNormal);
+    EXPECT_FALSE(data.Grid().Enabled());
+}
+
+TEST_F(LayoutWindow, ADoubleClickOnAnObjectOpensItsDialogAndTheChangeShows)
+{
+    TfrmLayout& editor = *editor_;
+    editor.SetZoom(100);
+    answerTextDialog(QStringLiteral("before"));
+    editor.Action("actText")->trigger();
+    TDOList selected;
+    editor.Site().GetObjects(selected, true);
+    ASSERT_EQ(selected.Count(), 1u);
+    auto* text = dynamic_cast<TLOText*>(&selected[0]);
+    ASSERT_NE(text, nullptr);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    waitForIdle();
+
+    bool seen = false;
+    auto answer = answerNextDialog<TfrmTextProperty>(seen, [](TfrmTextProperty& dialog) {
+        dialog.TextBox()->selectAll();
+        QTest::keyClicks(dialog.TextBox(), QStringLiteral("after"));
+        dialog.accept();
+    });
+    const QPoint centre = device(RectCenter(boundsOf(*text)));
+    // The second press of a double click, then its release.
+    QTest::mouseDClick(editor.SiteWidget(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(editor.SiteWidget(), Qt::LeftButton, {}, centre);
+    for (int i = 0; i < 50 && !seen; ++i)
+        waitForIdle();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(text->Text().size(), 1u);
+    EXPECT_EQ(text->Text()[0], "after");
+    EXPECT_EQ(ActionList().UndoCaption(), "設定変更");
+
+    // A double click beside every object opens nothing.
+    seen = false;
+    answer = answerNextDialog<TfrmPropertyDialog>(seen, [](TfrmPropertyDialog& dialog) { dialog.reject(); });
+    QTest::mouseDClick(editor.SiteWidget(), Qt::LeftButton, {}, device({5, 5}));
+    QTest::mouseRelease(editor.SiteWidget(), Qt::LeftButton, {}, device({5, 5}));
+    for (int i = 0; i < 5; ++i)
+        waitForIdle();
+    EXPECT_FALSE(seen);
 }
 
 TEST_F(LayoutWindow, APictureFileDroppedOnTheWindowBecomesAnImageObject)

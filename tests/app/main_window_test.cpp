@@ -53,7 +53,7 @@ QString recentText(TfrmMain& window, int index)
 TEST_F(MainWindowTest, NewDocumentIsUntitledOnTheCatalogsFirstPaper)
 {
     TfrmMain& main = window();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
     ASSERT_NE(main.Document().Paper(), nullptr);
     EXPECT_EQ(main.Document().Paper()->PaperName, "Card");
     EXPECT_FALSE(main.Modified());
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, SaveAsThenOpenRoundTrips)
     EXPECT_EQ(dialogs_[0].Filter, QStringLiteral("Orvellaデータ(*.ovd)|*.ovd|すべてのファイル(*.*)|*.*"));
     EXPECT_EQ(dialogs_[0].DefaultExts, QStringList{QStringLiteral("ovd")});
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - label.ovd"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - label.ovd[*]"));
     EXPECT_FALSE(main.Modified());
     EXPECT_EQ(main.hmOpenFile.Items(), std::vector<std::string>{file});
     EXPECT_EQ(main.hmFileFolder.Items(), std::vector<std::string>{dir_.Path()});
@@ -101,11 +101,11 @@ TEST_F(MainWindowTest, SaveAsThenOpenRoundTrips)
     EXPECT_EQ(dialogs_.size(), 1u);
 
     main.NewDocument();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
     ASSERT_TRUE(main.OpenDocument(QString::fromStdString(file)));
     EXPECT_EQ(main.Document().DataName(), "second save");
     EXPECT_EQ(main.DocumentFileName(), QString::fromStdString(file));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - label.ovd"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - label.ovd[*]"));
     EXPECT_FALSE(main.Modified());
     EXPECT_TRUE(messages_.empty());
 }
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, SaveAsTakesTheNewNameOnlyWhenTheFileWasWritten)
     EXPECT_FALSE(main.SaveAs());
     EXPECT_EQ(messages_, std::vector<std::string>{"データの保存に失敗しました"});
     EXPECT_TRUE(main.DocumentFileName().isEmpty());
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
     EXPECT_TRUE(main.hmOpenFile.Items().empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, AFileThatIsNoDocumentLeavesTheCurrentOneInPlace)
     EXPECT_FALSE(main.OpenDocument(QString::fromStdString(text)));
     EXPECT_EQ(messages_, std::vector<std::string>{kNotADocument});
     EXPECT_EQ(&main.Document(), before);
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
     EXPECT_TRUE(main.hmOpenFile.Items().empty());
 }
 
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, AFailureAfterTheNewDocumentWasInPlaceBringsTheCurrentOneB
     EXPECT_EQ(main.Document().DataName(), "unsaved change");
     EXPECT_TRUE(main.Modified());
     EXPECT_EQ(main.DocumentFileName(), QString::fromStdString(kept));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - kept.ovd"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - kept.ovd[*]"));
     for (FussyView* view : views)
         EXPECT_EQ(view->shown, before);
     EXPECT_EQ(main.HostedView(), main.View(TfrmMain::TViewKind::Layout));
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, DroppedFilesThatAreNoDocumentOrPictureAreRefused)
     WriteFile(dir_.File("scan.pcd"), std::string(2048, '\0'));
     main.DropFiles({QString::fromStdString(dir_.File("scan.pcd"))});
     EXPECT_EQ(messages_, (std::vector<std::string>{kUnsupported, kUnsupported, kUnsupported}));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
 }
 
 TEST_F(MainWindowTest, ADroppedDocumentOpensWhateverItsExtension)
@@ -457,7 +457,7 @@ TEST_F(MainWindowTest, StartMenuShowsTheWizardUntilAChoiceCompletes)
     EXPECT_EQ(browsers_.size(), 1u);
     EXPECT_EQ(main.Document().Paper()->PaperName, "Wizard paper");
     EXPECT_TRUE(main.Modified());
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
 }
 
 TEST_F(MainWindowTest, TheStartMenusOpenAsksTheSaveQuestionOnce)

@@ -177,7 +177,7 @@ TEST_F(Startup, TheMainWindowStartsOnANewDocumentOnTheDefaultPaper)
         ASSERT_TRUE(RunIdleMomentsUntil([&centre] { return centre() == QColor(Qt::white); }))
             << "the centre stays " << centre().name().toStdString();
         EXPECT_TRUE(main->HostedView()->isVisible());
-        EXPECT_EQ(main->windowTitle(), QStringLiteral("Orvella - 新規作成"));
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Orvella - 新規作成[*]"));
         EXPECT_TRUE(main->close());
     }
 }

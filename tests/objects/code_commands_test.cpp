@@ -1,5 +1,8 @@
+#include "drawing/action_list.h"
 #include "drawing/designer.h"
+#include "drawing/do_interfaces.h"
 #include "drawing/draw_site.h"
+#include "drawing/ghost_list.h"
 #include "objects/lo_jan_code.h"
 #include "objects/lo_qr_code.h"
 #include "objects/object_classes.h"
@@ -40,19 +43,52 @@ protected:
     std::vector<std::string> shown;
 };
 
-TEST_F(CodeCommands, CaptionsMakeTheirObjectsAndOpenTheDialogFirst)
+TEST_F(CodeCommands, CaptionsOpenTheDialogFirstThenPlaceTheCodeAtOnceAsOneAddStep)
 {
     dialogFor(TLOJANCode::StaticClassInfo(), true);
     dialogFor(TLOQRStd::StaticClassInfo(), true);
+    ActionList().Clear();
     ASSERT_TRUE(DesignerList().CreateObject(site, "JANコード(&J)..."));
-    ASSERT_EQ(site.ObjectCount(), 1u);
-    EXPECT_NE(dynamic_cast<TLOJANCode*>(&site.Objects(0)), nullptr);
-    // The code waits to be placed by dragging; a second command gives the
-    // first up, so the site holds only the new one.
     ASSERT_TRUE(DesignerList().CreateObject(site, "QRコード(&Q)..."));
     EXPECT_EQ(shown, (std::vector<std::string>{"TLOJANCode", "TLOQRStd"}));
+
+    // Both stay, shown: no drag is awaited, and the second command does not
+    // give the first up.
+    ASSERT_EQ(site.ObjectCount(), 2u);
+    TDrawObject& jan = site.Objects(0);
+    TDrawObject& qr = site.Objects(1);
+    EXPECT_NE(dynamic_cast<TLOJANCode*>(&jan), nullptr);
+    EXPECT_NE(dynamic_cast<TLOQRStd*>(&qr), nullptr);
+    EXPECT_TRUE(jan.Visible());
+    EXPECT_TRUE(qr.Visible());
+    EXPECT_FALSE(jan.Selected());
+    EXPECT_TRUE(qr.Selected());
+    EXPECT_TRUE(GhostList().Empty());
+    ASSERT_EQ(ActionList().Count(), 2u);
+    EXPECT_EQ(ActionList().UndoCaption(), "追加");
+
+    // Placed on the site: centred where the site is seen.
+    const TRect placed = Supports<IDOEncloseBounds>(&qr)->GetLogicalBounds();
+    EXPECT_NEAR((placed.Left + placed.Right) / 2, 500, 2);
+    EXPECT_NEAR((placed.Top + placed.Bottom) / 2, 400, 2);
+    ActionList().Clear();
+}
+
+TEST_F(CodeCommands, APositionTypedInTheDialogStands)
+{
+    DesignerList().Register(std::make_shared<TDialogDesigner>(TLOQRStd::StaticClassInfo(), [](TDrawObject& object) {
+        const TIntfRef<IDOPosition> position = Supports<IDOPosition>(&object);
+        position->SetLeft(123);
+        position->SetTop(45);
+        NoteTypedPosition(object);
+        return true;
+    }));
+    ASSERT_TRUE(DesignerList().CreateObject(site, "TLOQRStd"));
     ASSERT_EQ(site.ObjectCount(), 1u);
-    EXPECT_NE(dynamic_cast<TLOQRStd*>(&site.Objects(0)), nullptr);
+    const TRect placed = Supports<IDOEncloseBounds>(&site.Objects(0))->GetLogicalBounds();
+    EXPECT_EQ(placed.Left, 123);
+    EXPECT_EQ(placed.Top, 45);
+    ActionList().Clear();
 }
 
 TEST_F(CodeCommands, ACancelledDialogLeavesNoObject)
