@@ -443,7 +443,9 @@ void TfrmLayout::paintOverlay(TCanvas& canvas)
 {
     if (!data_)
         return;
-    PaintFaceOverlay(canvas, face_, &data_->Grid(), &data_->Guide(), {site_->LogWidth(), site_->LogHeight()});
+    const TSize size{site_->LogWidth(), site_->LogHeight()};
+    PaintOutsideFace(canvas, face_, size, clWhite);
+    PaintFaceOverlay(canvas, face_, &data_->Grid(), &data_->Guide(), size);
     if (DraggingGuide()) {
         // The guide being dragged, in red.
         const TCanvasSaver saved(canvas, false);

@@ -6,6 +6,8 @@
 #include "graphics/canvas_guards.h"
 #include "paper/face_info.h"
 
+#include <QRegion>
+
 namespace orvella {
 
 namespace {
@@ -17,6 +19,28 @@ constexpr TColor kGuideColor = clBlue;
 constexpr TColor kTrimLineColor = 0x808080;
 
 }  // namespace
+
+void PaintOutsideFace(TCanvas& canvas, const TFaceInfo& face, TSize siteSize, TColor paper)
+{
+    if (face.FaceShape == fsRect)
+        return;
+    TFaceInfo atOrigin = face;
+    const TRect outer = face.GetOuterRect();
+    atOrigin.FaceRect = {face.FaceRect.Left - outer.Left, face.FaceRect.Top - outer.Top,
+                         face.FaceRect.Right - outer.Left, face.FaceRect.Bottom - outer.Top};
+    const QRegion inside = atOrigin.CreateFaceRegion(&canvas, true);
+    const TRect whole = canvas.LPtoDP(TRect{0, 0, siteSize.cx, siteSize.cy});
+    QRegion outside = QRegion(whole.Left, whole.Top, whole.Right - whole.Left, whole.Bottom - whole.Top).subtracted(inside);
+    if (canvas.ClipRegion())
+        outside = outside.intersected(*canvas.ClipRegion());
+    if (outside.isEmpty())
+        return;
+    const auto saved = SaveCanvasState(canvas);
+    const auto clip = SaveClip(canvas);
+    canvas.SelectClipRgn(outside);
+    canvas.Brush() = TBrush{paper, TBrushStyle::bsSolid};
+    canvas.FillRect({0, 0, siteSize.cx, siteSize.cy});
+}
 
 void PaintFaceOverlay(TCanvas& canvas, const TFaceInfo& face, const TGrid* grid, const TGuide* guide, TSize siteSize)
 {

@@ -6,6 +6,8 @@
 #include "drawing/move_ghost.h"
 #include "graphics/canvas_guards.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -55,6 +57,20 @@ void TLOFaceForSheet::Paint(TCanvas& canvas)
 {
     const TFaceInfo& face = FaceInfo();
     const auto saved = SaveCanvasState(canvas, true);
+    if (face.FaceShape != fsRect) {
+        // The design shows as it prints: not in the hole, not past the
+        // face's outline.
+        const auto clip = SaveClip(canvas);
+        const TRect outer = canvas.LPtoDP(face.GetOuterRect());
+        QRegion outside = QRegion(outer.Left, outer.Top, outer.Right - outer.Left, outer.Bottom - outer.Top)
+                              .subtracted(face.CreateFaceRegion(&canvas, true));
+        if (canvas.ClipRegion())
+            outside = outside.intersected(*canvas.ClipRegion());
+        canvas.SelectClipRgn(outside);
+        canvas.Pen().Style = TPenStyle::psClear;
+        canvas.Brush() = TBrush{clWhite, TBrushStyle::bsSolid};
+        canvas.FillRect(face.GetOuterRect());
+    }
     if (dropHighlight_ != TDropHighlight::None) {
         // Only the hatch lines: the design shows between them.
         canvas.SetBkMode(TRANSPARENT);

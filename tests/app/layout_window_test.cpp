@@ -640,6 +640,30 @@ TEST_F(LayoutWindow, ADoubleClickOnAnObjectOpensItsDialogAndTheChangeShows)
     EXPECT_FALSE(seen);
 }
 
+TEST_F(LayoutWindow, TheScreenShowsWhatPrintsNothingInTheHoleOrBeyondTheDisc)
+{
+    TfrmLayout& editor = *editor_;
+    const TFaceInfo face = showDisc(editor);
+    editor.SetZoom(50);
+    // A red rectangle over the whole face.
+    TDrawObject& rect = addRect({0, 0, editor.Site().LogWidth(), editor.Site().LogHeight()});
+    TColorSpec red;
+    red.SetColor(0x0000FF);
+    Supports<IDOOptionalColorSpec>(&rect)->SetColorSpec(red);
+    Supports<IDOOptionalColorSpec>(&rect)->SetDisabled(false);
+    editor.Site().SetAllSelected(false);
+    QApplication::processEvents();
+    const QImage shown = editor.SiteWidget()->grab().toImage();
+    const auto at = [&](TPoint logical) { return QColor(shown.pixel(device(logical))); };
+
+    const TRect outer = face.GetOuterRect();
+    const TRect disc = OffsetRect(face.FaceRect, -outer.Left, -outer.Top);
+    const TPoint c = RectCenter(disc);
+    EXPECT_EQ(at(c), QColor(Qt::white)) << "the hole";
+    EXPECT_EQ(at({disc.Left + 30, disc.Top + 30}), QColor(Qt::white)) << "the corner beside the disc";
+    EXPECT_EQ(at({c.x, (disc.Top + c.y) / 2 - 50}), QColor(Qt::red)) << "the ring";
+}
+
 TEST_F(LayoutWindow, APictureFileDroppedOnTheWindowBecomesAnImageObject)
 {
     TfrmLayout& editor = *editor_;

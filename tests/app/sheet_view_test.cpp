@@ -495,5 +495,33 @@ TEST_F(SheetView, ATabSelectsItsSheet)
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(SheetView, ADesignShowsAsItPrintsNothingInTheHole)
+{
+    usePaper(*DiscAndTrayPaper("Disc"));
+    const TRect outer = sheet_->Faces().at(0)->FaceInfo().GetOuterRect();
+    {
+        TLORect cover;
+        cover.SetBoundsRect({0, 0, outer.Right - outer.Left, outer.Bottom - outer.Top});
+        TColorSpec red;
+        red.SetColor(0x0000FF);
+        cover.SetFillColor(red);
+        cover.SetFillInside(true);
+        TDOList list;
+        list.Add(cover);
+        doc().SaveFaceObjects(0, list);
+    }
+    sheet_->ShowDocument(doc());
+    QApplication::processEvents();
+    const QImage shown = sheet_->SiteWidget()->grab().toImage();
+    const auto at = [&](TPoint logical) {
+        const TPoint p = sheet_->Site().LogicalToDevice(logical);
+        return QColor(shown.pixel(p.x, p.y));
+    };
+    const TPoint c{(outer.Left + outer.Right) / 2, (outer.Top + outer.Bottom) / 2};
+    EXPECT_EQ(at(c), QColor(Qt::white)) << "the hole";
+    EXPECT_EQ(at({outer.Left + 40, outer.Top + 40}), QColor(Qt::white)) << "the corner beside the disc";
+    EXPECT_EQ(at({c.x, outer.Top + 200}), QColor(Qt::red)) << "the ring";
+}
+
 }  // namespace
 }  // namespace orvella::test
