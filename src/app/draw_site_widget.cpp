@@ -1,6 +1,8 @@
 #include "app/draw_site_widget.h"
 
 #include "drawing/draw_site.h"
+#include "drawing/ghost_list.h"
+#include "graphics/canvas_guards.h"
 #include "graphics/canvas.h"
 
 #include <QDragEnterEvent>
@@ -172,6 +174,10 @@ void TDrawSiteWidget::SetSite(TDrawSite* site)
         showOnly_ += valid_.intersected(rect);
         update(rect);
     };
+    site_->Host.ShowOutlines = [this] {
+        showOnly_ += valid_;
+        update();
+    };
     valid_ = {};
     showOnly_ = {};
     pending_ = {};
@@ -207,8 +213,25 @@ void TDrawSiteWidget::paintEvent(QPaintEvent* event)
     for (const QRect& rect : stale)
         site_->PaintWindow(frame_.Canvas(), {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
     valid_ += stale;
+    // The drag outlines go over a copy of the frame, never into it.
+    TBitmap* shown = &frame_;
+    if (GhostList().Site() == site_) {
+        if (outlined_.Width() != frame_.Width() || outlined_.Height() != frame_.Height())
+            outlined_.SetSize(frame_.Width(), frame_.Height(), TPixelFormat::pf24bit);
+        for (const QRect& rect : event->region())
+            outlined_.Canvas().BitBlt(rect.left(), rect.top(), rect.width(), rect.height(), frame_.Canvas(), rect.left(),
+                                      rect.top(), SRCCOPY);
+        {
+            const auto clip = SaveClip(outlined_.Canvas());
+            outlined_.Canvas().SelectClipRgn(event->region());
+            GhostList().Draw(outlined_.Canvas());
+        }
+        shown = &outlined_;
+    } else if (outlined_.Width() > 0) {
+        outlined_.SetSize(0, 0, TPixelFormat::pf24bit);
+    }
     for (const QRect& rect : event->region())
-        painter.drawImage(rect.topLeft(), frame_.AsImage(), rect);
+        painter.drawImage(rect.topLeft(), shown->AsImage(), rect);
     showOnly_ -= event->region();
     pending_ -= event->region();
 }

@@ -48,6 +48,8 @@ private:
     // The site as last painted, whole; drag outlines are drawn straight
     // onto it.
     TBitmap frame_;
+    // The frame with the drag outlines over it, while there are any.
+    TBitmap outlined_;
     // Parts of the frame painted since the site last changed there.
     QRegion valid_;
     // Parts of those that only need showing again.

@@ -546,7 +546,10 @@ void TDrawSite::PaintWindow(TCanvas& target, const TRect& update)
         PrepareCanvas(target);
         PaintAfter(target);
     }
-    if (GhostList().Site() == this)
+    // Outlines drawn on the screen as painted come back with each repaint,
+    // so that erasing them still finds them; a host that draws them over
+    // each paint keeps them out of the screen altogether.
+    if (GhostList().Site() == this && !Host.ShowOutlines)
         GhostList().Draw(target);
 }
 

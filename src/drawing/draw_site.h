@@ -66,6 +66,11 @@ struct TSiteHost {
     // without repainting the site.
     std::function<TCanvas*()> ScreenCanvas;
     std::function<void(const TRect& device)> ShowScreen;
+    // A host that draws the active drag outlines itself over every paint
+    // of the site: the outlines then never enter the screen as painted, and
+    // this shows them as they are now. Preferred to ScreenCanvas: a repaint
+    // during a drag cannot leave parts of old outlines behind.
+    std::function<void()> ShowOutlines;
 };
 
 // The scaler as a stored property (Scale, UnitDPI).

@@ -174,6 +174,9 @@ void TGhostList::end(bool apply, TShiftState shift)
 
 bool TGhostList::xorOnScreen()
 {
+    // A host that draws the outlines over each paint needs no drawing here.
+    if (site_ && site_->Host.ShowOutlines)
+        return true;
     TCanvas* screen = site_ && site_->Host.ScreenCanvas ? site_->Host.ScreenCanvas() : nullptr;
     if (!screen)
         return false;
@@ -185,6 +188,10 @@ void TGhostList::show(bool drawnOnScreen)
 {
     if (!site_)
         return;
+    if (site_->Host.ShowOutlines) {
+        site_->Host.ShowOutlines();
+        return;
+    }
     if (drawnOnScreen) {
         if (site_->Host.ShowScreen)
             site_->Host.ShowScreen({0, 0, site_->Width(), site_->Height()});

@@ -123,6 +123,34 @@ TEST_F(SiteWindow, ADragRepaintsNoObjectTheOutlineNeverMet)
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::white));
 }
 
+TEST_F(SiteWindow, ARepaintInTheMiddleOfADragLeavesNoPieceOfTheOutlineBehind)
+{
+    QTest::mousePress(&window, Qt::LeftButton, {}, {40, 40});
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(&window, {40 + 5 * step, 40 + 5 * step});
+        QApplication::processEvents();
+    }
+    // What a window manager's expose or a handle refresh does meanwhile.
+    site.Invalidate();
+    window.repaint();
+    for (int step = 5; step <= 8; ++step) {
+        QTest::mouseMove(&window, {40 + 5 * step, 40 + 5 * step});
+        QApplication::processEvents();
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, {80, 80});
+    // The screen as the drag left it (a grab right away repaints nothing the
+    // outline drawing has made current), against the site painted afresh.
+    const QImage shown = window.grab().toImage();
+    site.Invalidate();
+    window.repaint();
+    const QImage painted = window.grab().toImage();
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != painted.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SiteWindow, ASiteOutlivedByItsWindowIsLetGo)
 {
     {
