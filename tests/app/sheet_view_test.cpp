@@ -15,6 +15,8 @@
 #include "drawing/do_interfaces.h"
 #include "drawing/do_list.h"
 #include "drawing/draw_site.h"
+#include "formats/doc_name_list.h"
+#include "formats/doc_stream.h"
 #include "objects/lo_rect.h"
 
 #include <QAction>
@@ -338,6 +340,35 @@ TEST_F(SheetView, CutAndClearAskFirstAndClearOnlyOnYes)
     EXPECT_EQ(messages_[1], "指定されたﾗﾍﾞﾙﾃﾞｰﾀを削除します。よろしいですか？");
     EXPECT_FALSE(sheet_->Action("actCut")->isEnabled());
     EXPECT_TRUE(sheet_->Action("actPaste")->isEnabled());
+}
+
+// A face whose stored design cannot be read cannot be copied: cutting it
+// says so and leaves the stored bytes where they are.
+TEST_F(SheetView, CutKeepsTheFaceWhenTheCopyFailed)
+{
+    usePaper(*GridPaper("Two", 2, 1));
+    fill(doc(), 0, 2);
+    const std::string damaged = "not a component stream";
+    {
+        TDocNameList faces(doc().Storage(), doc().SheetStoragePath(doc().CurrentSheet()) + "\\NameList");
+        faces.OpenStream(0, dmCreate)->WriteAll(damaged);
+    }
+    sheet_->ShowDocument(doc());
+    messages_.clear();
+    ASSERT_TRUE(sheet_->Action("actCut")->isEnabled());
+
+    answers_ = {mrYes};
+    sheet_->Action("actCut")->trigger();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "指定されたﾗﾍﾞﾙﾃﾞｰﾀを削除します。よろしいですか？");
+    EXPECT_TRUE(messages_[1].starts_with("ﾗﾍﾞﾙﾃﾞｰﾀをｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰできなかったので、削除しませんでした。\r\n"))
+        << messages_[1];
+    EXPECT_GT(messages_[1].size(), std::string_view("ﾗﾍﾞﾙﾃﾞｰﾀをｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰできなかったので、削除しませんでした。\r\n").size())
+        << "the message says why";
+    ASSERT_TRUE(doc().HasFaceObjects(0));
+    TDocNameList faces(doc().Storage(), doc().SheetStoragePath(doc().CurrentSheet()) + "\\NameList");
+    EXPECT_EQ(faces.OpenStream(0, dmRead)->ReadAll(), damaged);
+    EXPECT_FALSE(sheet_->History().CanUndo());
 }
 
 TEST_F(SheetView, TheLastSheetCannotBeDeletedAndTheQuestionNamesTheSheet)
