@@ -8,6 +8,7 @@
 
 #include "app/drop_file.h"
 #include "app/hosted_view.h"
+#include "app/print_dialog.h"
 #include "frame/help.h"
 #include "frame/message_box.h"
 #include "app/start_wizard.h"
@@ -15,6 +16,9 @@
 #include "document/label_data.h"
 #include "drawing/do_list.h"
 #include "graphics/graphics_types.h"
+#include "objects/lo_rect.h"
+#include "objects/object_classes.h"
+#include "paper/face_info.h"
 #include "paper/paper_info.h"
 #include "platform/settings_store.h"
 #include "paper/papers.h"
@@ -583,6 +587,51 @@ TEST_F(MainWindowTest, HelpOpensTheShippedPagesInTheBrowser)
     ASSERT_EQ(messages_.size(), 2u);
     EXPECT_EQ(messages_[1], "ヘルプファイル「" + places_.ExeDir + "orvella.html」が見つかりません");
     EXPECT_EQ(opened.size(), 2u);
+}
+
+// The print window's face picker shows what each face holds, as it
+// prints, not just the outlines: a red card on the right face only.
+TEST_F(MainWindowTest, ThePrintWindowsFacePickerShowsEachFacesDesign)
+{
+    RegisterObjectClasses();
+    TLabelData doc;
+    doc.SetPaper(*GridPaper("Two", 2, 1));
+    doc.SetSeparatelyDesign(true);
+    TLORect card;
+    card.SetBoundsRect({50, 50, 450, 250});
+    card.SetFillInside(true);
+    card.FrameColor().SetColor(clRed);
+    card.FillColor().SetColor(clRed);
+    TDOList list;
+    list.Add(card);
+    doc.SaveFaceObjects(1, list);
+
+    const std::shared_ptr<const TPaperInfo> paper = doc.EffectivePaper();
+    TfrmPrint dialog(*paper, false);
+    dialog.ShowDesigns(doc);
+    dialog.show();
+    QWidget* faces = dialog.findChild<QWidget*>(QStringLiteral("faces"));
+    ASSERT_NE(faces, nullptr);
+    const QImage shown = faces->grab().toImage();
+    if (const char* dir = std::getenv("ORVELLA_SHOT_DIR"))
+        dialog.grab().save(QString::fromLocal8Bit(dir) + "/print_dialog_designs.png");
+    // The faces as the picker places the paper: centred, 4 pixels of margin.
+    const double s = std::min((faces->width() - 8) / double(paper->Width()), (faces->height() - 8) / double(paper->Height()));
+    const double left = (faces->width() - paper->Width() * s) / 2;
+    TFaceInfo second;
+    second.LoadFromPaper(*paper, 1);
+    const double split = left + second.GetOuterRect().Left * s;
+    int onFirst = 0;
+    int onSecond = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60)
+                ++(x < split ? onFirst : onSecond);
+        }
+    EXPECT_EQ(onFirst, 0);
+    // The card, 400 x 200 units, fills most of its place.
+    EXPECT_GT(onSecond, int(0.7 * 400 * s * 200 * s)) << "the design is missing from the picker";
 }
 
 TEST_F(MainWindowTest, DiscSizeCommandServesOnlyDiscPapers)
