@@ -511,6 +511,25 @@ TEST_F(SheetView, ADoubleClickOpensTheFaceInTheLayoutView)
     EXPECT_EQ(layout->Face().FaceRect, sheet_->Faces()[1]->FaceInfo().FaceRect);
 }
 
+// A left click picks the face Paste goes to, as a right click does.
+TEST_F(SheetView, ALeftClickMakesTheFaceThePasteTarget)
+{
+    usePaper(*GridPaper("Two", 2, 1));
+    fill(doc(), 0, 2);
+    fill(doc(), 1, 1);
+    sheet_->ShowDocument(doc());
+    sheet_->Action("actCopy")->trigger();
+
+    QTest::mouseClick(sheet_->SiteWidget(), Qt::LeftButton, {}, centreOf(1));
+    EXPECT_EQ(doc().CurrentLabelNo(), 1);
+    EXPECT_TRUE(sheet_->Faces()[1]->Selected());
+    EXPECT_FALSE(sheet_->Faces()[0]->Selected());
+    answers_ = {mrYes};
+    sheet_->Action("actPaste")->trigger();
+    EXPECT_EQ(countOn(doc(), 1), 2);
+    EXPECT_EQ(countOn(doc(), 0), 2);
+}
+
 TEST_F(SheetView, ATabSelectsItsSheet)
 {
     usePaper(*GridPaper("Two", 2, 1));
