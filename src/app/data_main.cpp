@@ -62,16 +62,36 @@ bool TdataMain::acquireExclusive()
         lock_->OnDocument = [this](const QString& document) { OpenHandedDocument(document); };
         return true;
     }
+    return false;
+}
+
+bool TdataMain::handOver()
+{
+    if (!lock_ || lock_->Held())
+        return false;
     // The running instance has a working folder of its own: a relative name
     // means something only here.
     const QString& document = options_.Document;
-    lock_->SendDocument(document.isEmpty() ? document : QFileInfo(document).absoluteFilePath());
+    const bool handed = lock_->SendDocument(document.isEmpty() ? document : QFileInfo(document).absoluteFilePath());
     lock_.reset();
-    return false;
+    return handed;
 }
 
 bool TdataMain::Start()
 {
+    // A later start hands its document to the running instance and ends at
+    // once: it has nothing to check, load or show. Only when the running
+    // instance cannot be reached does it say that one runs, in the
+    // conditions' own order.
+    bool exclusive = true;
+    if (AppFrame1.ExecuteCondition & ecExclusive) {
+        exclusive = options_.AcquireExclusive ? options_.AcquireExclusive() : acquireExclusive();
+        if (!exclusive && handOver()) {
+            handedOver_ = true;
+            return false;
+        }
+    }
+
     host_ = CreateAppFrameClient();
     try {
         const std::filesystem::path plugins = ExpandMacros("$(exeDir)Plugins");
@@ -84,7 +104,7 @@ bool TdataMain::Start()
     TExecuteProbes probes;
     probes.ScreenDepth = options_.ScreenDepth ? options_.ScreenDepth : PrimaryScreenDepth;
     probes.Printers = options_.Printers ? options_.Printers.get() : &systemPrinters;
-    probes.AcquireExclusive = options_.AcquireExclusive ? options_.AcquireExclusive : [this] { return acquireExclusive(); };
+    probes.AcquireExclusive = [exclusive] { return exclusive; };
     if (!AppFrame1.CheckExecuteCondition(probes))
         return false;
 
@@ -139,6 +159,11 @@ void TdataMain::OpenHandedDocument(const QString& document)
         return;
     }
     if (QWidget* main = mainWindow_->Widget()) {
+        // The user started the program again to get at it: bring it back
+        // from the task bar and to the front.
+        if (main->isMinimized())
+            main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+        main->show();
         main->raise();
         main->activateWindow();
     }

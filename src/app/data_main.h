@@ -56,8 +56,12 @@ public:
     ~TdataMain() override;
 
     // The creation handler: true when the main window was created; false
-    // when a condition or a data file failed (the message has been shown).
+    // when a condition or a data file failed (the message has been shown),
+    // or when another instance runs.
     bool Start();
+    // True after a Start that found another instance running and handed it
+    // the document: nothing failed, there is just nothing left to do here.
+    bool HandedOver() const noexcept { return handedOver_; }
 
     TAppFrame AppFrame1;
     TGlobalNotify GlobalNotify1;
@@ -74,6 +78,9 @@ public:
 
 private:
     bool acquireExclusive();
+    // Hands the document to the instance holding the lock; false when it
+    // could not be reached.
+    bool handOver();
     void firstIdle();
 
     TStartupOptions options_;
@@ -85,6 +92,7 @@ private:
     IMainWindow* mainWindow_ = nullptr;
     QStringList pendingDocuments_;
     bool started_ = false;
+    bool handedOver_ = false;
     bool firstIdleDone_ = false;
 };
 

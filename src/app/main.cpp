@@ -21,6 +21,6 @@ int main(int argc, char* argv[])
     orvella::InstallDirectPrintSupport(orvella::CupsPrinterQuery());
     orvella::TdataMain dataMain(std::move(options));
     if (!dataMain.Start())
-        return 1;
+        return dataMain.HandedOver() ? 0 : 1;
     return QApplication::exec();
 }

@@ -342,6 +342,7 @@ void TfrmMain::Print()
             return;
         const auto& direct = DirectPrintSupport().IsDirectPrintPaper;
         TfrmPrint dialog(*paper, direct && direct(*paper), this, [this] { AdjustDiscSize(); });
+        dialog.ShowDesigns(*document_);
         if (dialog.exec() != QDialog::Accepted)
             return;
         // The disc size may have been adjusted from the dialog: the job's

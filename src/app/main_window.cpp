@@ -4,6 +4,7 @@
 
 #include "app/about_window.h"
 #include "frame/app_frame.h"
+#include "frame/help.h"
 #include "app/drop_file.h"
 #include "app/edit_targets.h"
 #include "app/history_menu.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -240,7 +240,7 @@ void TfrmMain::connectActions()
             frame->Help(0);
     });
     connect(act["actHomepage"], &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage))); });
+            [] { OpenUrl(QUrl(QString::fromLatin1(kHomepage))); });
     connect(act["actAbout"], &QAction::triggered, this, [this] {
         TfrmAbout about(false, this);
         about.exec();

@@ -74,9 +74,11 @@ TfrmMessage::TfrmMessage(const QString& message, std::span<const TButtonKind> bu
     for (std::size_t i = 0; i < count; ++i) {
         const TButtonKind kind = buttons[i];
         QString caption = MessageButtonCaption(kind);
-        // One or two buttons read as a plain question.
-        if (count <= 2)
-            caption = i == 0 ? QStringLiteral("はい") : QStringLiteral("いいえ");
+        // A plain question of one or two buttons reads はい/いいえ; every
+        // other kind keeps its own caption, so that a text asking for [OK]
+        // finds an OK button to press.
+        if (count <= 2 && (kind == bkYes || kind == bkNo))
+            caption = kind == bkYes ? QStringLiteral("はい") : QStringLiteral("いいえ");
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QStringLiteral("btn%1").arg(i));
         button->setAutoDefault(false);

@@ -6,6 +6,8 @@
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
 #include "frame/printer_list.h"
+#include "document/label_data.h"
+#include "document/sheet_painter.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas_guards.h"
 #include "paper/face_info.h"
@@ -65,17 +67,27 @@ TRemembered& remembered()
 
 }  // namespace
 
-// The paper with its faces drawn in their own outlines, holes cut; a click
-// toggles a face, chosen faces are framed in blue.
+// The paper with its faces drawn in their own outlines, each with its
+// design as it prints, holes cut; a click toggles a face, chosen faces are
+// framed in blue.
 class TFacePicker : public QWidget {
 public:
     TFacePicker(const TPaperInfo& paper, std::vector<uint8_t> selection, QWidget* parent)
         : QWidget(parent), paper_(paper), selection_(std::move(selection))
     {
         selection_.resize(std::size_t(paper.GetFaceCount()), 0);
+        designs_.resize(std::size_t(paper.GetFaceCount()));
         setMinimumSize(220, 260);
     }
     const std::vector<uint8_t>& Selection() const { return selection_; }
+    // The face's design over its outer rectangle (white outside its shape
+    // and in its hole); none leaves the face empty.
+    void SetDesign(int32_t face, std::unique_ptr<TBitmap> design)
+    {
+        if (face >= 0 && std::size_t(face) < designs_.size())
+            designs_[std::size_t(face)] = std::move(design);
+        update();
+    }
     bool AnySelected() const
     {
         return std::any_of(selection_.begin(), selection_.end(), [](uint8_t v) { return v != 0; });
@@ -118,6 +130,20 @@ protected:
                                       : TPen{RGB(128, 128, 128), 0, TPenStyle::psSolid, R2_COPYPEN};
                 canvas.Brush() = {chosen ? RGB(220, 230, 255) : RGB(245, 245, 245), TBrushStyle::bsSolid};
                 face.DrawPrintArea(canvas, false, false);
+                if (TBitmap* design = designs_[std::size_t(index)].get()) {
+                    // Shrunk smoothly into the face, inside its outline,
+                    // and the outline drawn again over the design's edge.
+                    const TRect outer = face.GetOuterRect();
+                    {
+                        auto clipped = SaveCanvasState(canvas, true);
+                        canvas.SelectClipRgn(face.CreateFaceRegion(&canvas, true));
+                        canvas.SetStretchBltMode(HALFTONE);
+                        canvas.StretchBlt(outer.Left, outer.Top, outer.Right - outer.Left, outer.Bottom - outer.Top,
+                                          design->Canvas(), 0, 0, design->Width(), design->Height(), SRCCOPY);
+                    }
+                    canvas.Brush() = {clWhite, TBrushStyle::bsClear};
+                    face.DrawPrintArea(canvas, false, false);
+                }
                 canvas.Brush() = {clWhite, TBrushStyle::bsSolid};
                 face.DrawHole(canvas, false);
             }
@@ -159,6 +185,7 @@ private:
 
     const TPaperInfo& paper_;
     std::vector<uint8_t> selection_;
+    std::vector<std::unique_ptr<TBitmap>> designs_;
 };
 
 TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
@@ -367,6 +394,24 @@ void TfrmPrint::remember()
     SetSettingInt("PrintLeftOffset", leftOffset);
     SetSettingBool("PrintOffsetEnabled", offsetEnabled_->isChecked());
     last.Offset = offsetEnabled_->isChecked() ? TPoint{leftOffset, top} : TPoint{0, 0};
+}
+
+void TfrmPrint::ShowDesigns(TLabelData& document)
+{
+    for (int32_t face = 0; face < paper_.GetFaceCount(); ++face) {
+        try {
+            if (!document.HasFaceObjects(face))
+                continue;
+            // At full screen size, so that the shrunk picture keeps thin
+            // lines and small text.
+            auto design = std::make_unique<TBitmap>();
+            RenderFace(document, face, 100, *design);
+            faces_->SetDesign(face, std::move(design));
+        } catch (const std::exception&) {
+            // A design that cannot be drawn leaves its face empty here;
+            // printing it reports why.
+        }
+    }
 }
 
 TPrintSpec TfrmPrint::Options() const

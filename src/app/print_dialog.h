@@ -25,7 +25,7 @@ namespace orvella {
 
 class IPrintDevice;
 class TPdfPrintDevice;
-class TPaperInfo;
+class TLabelData;
 class TPaperInfo;
 class TFacePicker;
 
@@ -35,6 +35,9 @@ public:
     // straight onto discs; without it the dialog offers no such command.
     TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent = nullptr,
               std::function<void()> adjustDiscSize = {});
+
+    // Shows each face's design on the face picker, as it prints.
+    void ShowDesigns(TLabelData& document);
 
     // Valid after an accepted dialog.
     TPrintSpec Options() const;

@@ -26,6 +26,8 @@
 #include <QMimeData>
 #include <QToolBar>
 
+#include <stdexcept>
+
 namespace orvella {
 
 namespace {
@@ -33,6 +35,7 @@ namespace {
 // The entries of the copied sheet and of the sheet steps.
 constexpr char kCopiedSheetEntry[] = "複写したラベルシート";
 constexpr char kDeleteFaceQuestion[] = "指定されたﾗﾍﾞﾙﾃﾞｰﾀを削除します。よろしいですか？";
+constexpr char kCutFailed[] = "ﾗﾍﾞﾙﾃﾞｰﾀをｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰできなかったので、削除しませんでした。\r\n%s";
 
 bool askYesNo(const std::string& question)
 {
@@ -228,27 +231,46 @@ void TfrmSheet::CopyFace()
     if (!data_)
         return;
     try {
-        const int face = currentFace();
-        std::vector<std::unique_ptr<TDrawObject>> objects = data_->LoadFaceObjects(face);
-        if (objects.empty())
-            return;
-        // Top first, the first one named with the size of the face it was
-        // made for.
-        TDOList list;
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            list.Add(**it);
-        list[0].SetName(FaceSizeName(faceSize(face)));
-        list.CopyToClipboard(ClipboardFormat());
+        copyCurrentFace();
     } catch (const std::exception&) {
         reportFailure();
     }
+}
+
+bool TfrmSheet::copyCurrentFace()
+{
+    const int face = currentFace();
+    std::vector<std::unique_ptr<TDrawObject>> objects = data_->LoadFaceObjects(face);
+    if (objects.empty())
+        return false;
+    // Top first, the first one named with the size of the face it was
+    // made for.
+    TDOList list;
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        list.Add(**it);
+    list[0].SetName(FaceSizeName(faceSize(face)));
+    list.CopyToClipboard(ClipboardFormat());
+    // Another program may hold the clipboard, or the display may refuse
+    // it: only what is really there may be taken off the face.
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    if (!clip || !clip->hasFormat(ClipboardFormat()))
+        throw std::runtime_error("クリップボードにコピーできません");
+    return true;
 }
 
 void TfrmSheet::CutFace()
 {
     if (!data_ || !currentFaceHasObjects() || !askDeleteFace())
         return;
-    CopyFace();
+    // The face is cleared only once its design is safe on the clipboard.
+    try {
+        if (!copyCurrentFace())
+            throw std::runtime_error("ラベルデータが読み込めません");
+    } catch (const std::exception& error) {
+        const TButtonKind ok[] = {bkOK};
+        ShowExpandedMessage(FormatMessage(kCutFailed, error.what()), ok, 0, 0);
+        return;
+    }
     clearCurrentFace("切り取り");
 }
 

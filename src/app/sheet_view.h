@@ -106,6 +106,9 @@ private:
     // last. False when cancelled, else order holds the chosen order.
     bool askSheetOrder(const QString& title, bool withCopy, std::vector<int>& order);
     void clearCurrentFace(const char* caption);
+    // Puts the current face's design on the clipboard: false when the face
+    // holds nothing; raises when the design is not there afterwards.
+    bool copyCurrentFace();
     void reportFailure();
 
     // The view (sheet_view.cpp).

@@ -1,6 +1,7 @@
 #include "frame/app_frame.h"
 
 #include "frame/exception_report.h"
+#include "frame/help.h"
 #include "frame/program_macros.h"
 #include "platform/settings_store.h"
 
@@ -72,8 +73,11 @@ void TAppFrame::HandleException(std::exception_ptr error) noexcept
 
 void TAppFrame::Help(int context)
 {
+    // The frame serves help itself unless the program put a handler in.
     if (OnHelp)
         OnHelp(context);
+    else
+        ShowHelp(helpFile_, context);
 }
 
 TAppFrame* AppFrame() noexcept { return globalFrame; }

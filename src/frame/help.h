@@ -4,7 +4,10 @@
 // "<name>.html" (the contents) and "<name>-<context>.html" for a context
 // topic (the contents when that page is missing).
 
+#include <QUrl>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orvella {
@@ -13,7 +16,18 @@ namespace orvella {
 // is empty or no page exists.
 std::filesystem::path HelpPage(const std::string& helpFile, int context);
 
-// Opens HelpPage in the browser; nothing happens without a page.
+// Opens HelpPage in the browser. Nothing happens without a help file name;
+// a missing page, or a browser that cannot be started, is reported (with
+// the page's path, so that it can still be opened by hand).
 void ShowHelp(const std::string& helpFile, int context);
+
+// Opens a URL with the desktop's handler (never a shell command line);
+// false when nothing could be started for it.
+bool OpenUrl(const QUrl& url);
+
+// Replaces what OpenUrl does (tests: no browser is started); an empty one
+// restores the desktop's handler. Returns the previous opener.
+using TUrlOpener = std::function<bool(const QUrl& url)>;
+TUrlOpener SetUrlOpener(TUrlOpener opener);
 
 }  // namespace orvella

@@ -26,7 +26,9 @@ struct CaptionCase {
 
 class MessageWindowCaptions : public FrameTest, public ::testing::WithParamInterface<CaptionCase> {};
 
-TEST_P(MessageWindowCaptions, OneOrTwoButtonsReadYesNoThreeKeepTheirKinds)
+// The caller states the buttons: a message that asks for [OK] is shown
+// with OK (and キャンセル), never with はい/いいえ.
+TEST_P(MessageWindowCaptions, YesAndNoReadPlainlyEveryOtherKindKeepsItsCaption)
 {
     const TfrmMessage window(QStringLiteral("text"), GetParam().buttons, 0, 0);
     ASSERT_EQ(window.Buttons().size(), GetParam().captions.size());
@@ -35,8 +37,10 @@ TEST_P(MessageWindowCaptions, OneOrTwoButtonsReadYesNoThreeKeepTheirKinds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageWindowCaptions, ::testing::Values(
-    CaptionCase{{bkOK}, {"はい"}},
-    CaptionCase{{bkOK, bkCancel}, {"はい", "いいえ"}},
+    CaptionCase{{bkOK}, {"OK"}},
+    CaptionCase{{bkOK, bkCancel}, {"OK", "キャンセル"}},
+    CaptionCase{{bkYes, bkNo}, {"はい", "いいえ"}},
+    CaptionCase{{bkYes, bkCancel}, {"はい", "キャンセル"}},
     CaptionCase{{bkAbort, bkRetry, bkIgnore}, {"中止(&A)", "再試行(&R)", "無視(&I)"}},
     CaptionCase{{bkYes, bkNo, bkCancel}, {"はい(&Y)", "いいえ(&N)", "キャンセル"}},
     CaptionCase{{bkAll, bkHelp, bkOK, bkNo}, {"すべて(&A)", "ヘルプ(&H)", "OK"}}));

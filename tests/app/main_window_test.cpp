@@ -8,12 +8,17 @@
 
 #include "app/drop_file.h"
 #include "app/hosted_view.h"
+#include "app/print_dialog.h"
+#include "frame/help.h"
 #include "frame/message_box.h"
 #include "app/start_wizard.h"
 #include "document/effective_paper.h"
 #include "document/label_data.h"
 #include "drawing/do_list.h"
 #include "graphics/graphics_types.h"
+#include "objects/lo_rect.h"
+#include "objects/object_classes.h"
+#include "paper/face_info.h"
 #include "paper/paper_info.h"
 #include "platform/settings_store.h"
 #include "paper/papers.h"
@@ -22,8 +27,12 @@
 #include "support/tool_runner.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -515,6 +524,114 @@ TEST_F(MainWindowTest, SpecialHelpEntriesFollowTheSetting)
     SetSettingBool("EnableSpecialMenu", true);
     emit main.HelpMenu()->aboutToShow();
     EXPECT_TRUE(main.Actions()["actComponentViewer"]->isVisible());
+}
+
+// ヘルプ › 使い方 asks the desktop to open the shipped contents page (the
+// URL opener stands in, so no browser starts), and every page the contents
+// leads to is shipped with it. Without a browser the user is told where the
+// page lies; a page that is missing is named too.
+TEST_F(MainWindowTest, HelpOpensTheShippedPagesInTheBrowser)
+{
+    TProgramPlaces shipped = places_;
+    shipped.ExeDir = BinaryDir() + "/share/orvella/";
+    shipped.ExeNameNoExt = shipped.ExeDir + "orvella";
+    frame_->Loaded(shipped);
+    std::vector<QUrl> opened;
+    bool browserStarts = true;
+    struct OpenerBack {
+        TUrlOpener previous;
+        ~OpenerBack() { SetUrlOpener(std::move(previous)); }
+    } back{SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return browserStarts;
+    })};
+
+    QAction* help = window().Actions()["actHelp"];
+    EXPECT_EQ(help->text(), QStringLiteral("Orvellaの使い方(&C)"));
+    help->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(messages_.empty());
+    ASSERT_TRUE(opened[0].isLocalFile()) << opened[0].toString().toStdString();
+    const QString contents = opened[0].toLocalFile();
+    EXPECT_EQ(contents.toStdString(), shipped.ExeDir + "orvella.html");
+
+    // Every page reached from the contents, and what they refer to, exists.
+    QStringList pages{contents};
+    static const QRegularExpression reference(QStringLiteral(R"re((?:href|src)="([^"#:]+)")re"));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QFile page(pages[i]);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << pages[i].toStdString();
+        const QString text = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << pages[i].toStdString();
+        for (const QRegularExpressionMatch& link : reference.globalMatch(text)) {
+            const QString target = QFileInfo(QFileInfo(pages[i]).dir(), link.captured(1)).canonicalFilePath();
+            ASSERT_FALSE(target.isEmpty()) << link.captured(1).toStdString() << " in " << pages[i].toStdString();
+            if (target.endsWith(QLatin1String(".html")) && !pages.contains(target))
+                pages << target;
+        }
+    }
+    QStringList names;
+    for (const QString& page : pages)
+        names << QFileInfo(page).fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"label.html", "objects.html", "orvella.html", "print.html", "sheets.html"}));
+
+    browserStarts = false;
+    help->trigger();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "ヘルプを表示するブラウザを起動できませんでした。\r\nブラウザで次のファイルを開いてください。\r\n" +
+                                contents.toStdString());
+
+    frame_->Loaded(places_);
+    help->trigger();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[1], "ヘルプファイル「" + places_.ExeDir + "orvella.html」が見つかりません");
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+// The print window's face picker shows what each face holds, as it
+// prints, not just the outlines: a red card on the right face only.
+TEST_F(MainWindowTest, ThePrintWindowsFacePickerShowsEachFacesDesign)
+{
+    RegisterObjectClasses();
+    TLabelData doc;
+    doc.SetPaper(*GridPaper("Two", 2, 1));
+    doc.SetSeparatelyDesign(true);
+    TLORect card;
+    card.SetBoundsRect({50, 50, 450, 250});
+    card.SetFillInside(true);
+    card.FrameColor().SetColor(clRed);
+    card.FillColor().SetColor(clRed);
+    TDOList list;
+    list.Add(card);
+    doc.SaveFaceObjects(1, list);
+
+    const std::shared_ptr<const TPaperInfo> paper = doc.EffectivePaper();
+    TfrmPrint dialog(*paper, false);
+    dialog.ShowDesigns(doc);
+    dialog.show();
+    QWidget* faces = dialog.findChild<QWidget*>(QStringLiteral("faces"));
+    ASSERT_NE(faces, nullptr);
+    const QImage shown = faces->grab().toImage();
+    if (const char* dir = std::getenv("ORVELLA_SHOT_DIR"))
+        dialog.grab().save(QString::fromLocal8Bit(dir) + "/print_dialog_designs.png");
+    // The faces as the picker places the paper: centred, 4 pixels of margin.
+    const double s = std::min((faces->width() - 8) / double(paper->Width()), (faces->height() - 8) / double(paper->Height()));
+    const double left = (faces->width() - paper->Width() * s) / 2;
+    TFaceInfo second;
+    second.LoadFromPaper(*paper, 1);
+    const double split = left + second.GetOuterRect().Left * s;
+    int onFirst = 0;
+    int onSecond = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60)
+                ++(x < split ? onFirst : onSecond);
+        }
+    EXPECT_EQ(onFirst, 0);
+    // The card, 400 x 200 units, fills most of its place.
+    EXPECT_GT(onSecond, int(0.7 * 400 * s * 200 * s)) << "the design is missing from the picker";
 }
 
 TEST_F(MainWindowTest, DiscSizeCommandServesOnlyDiscPapers)

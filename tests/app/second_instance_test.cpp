@@ -60,11 +60,16 @@ std::unique_ptr<ChildProcess> startProgram(const TempDir& home, const std::strin
     return std::make_unique<ChildProcess>(BinaryDir() + "/bin/orvella", arguments, options);
 }
 
-TEST(Program, ASecondStartSaysSoAndExitsNonZeroWhileTheFirstRuns)
+// The second start hands its document over and ends at once, without a
+// box (one would wait behind the running window); the first opens the
+// document. A file that is no label makes the opening visible: the first
+// says so.
+TEST(Program, ASecondStartHandsItsDocumentToTheFirstAndEndsAtOnce)
 {
     TempDir home;
     std::filesystem::create_directories(home.File("runtime"));
     std::filesystem::permissions(home.File("runtime"), std::filesystem::perms::owner_all);
+    WriteFile(home.File("label.ovd"), "not a label");
     // Both programs end with their objects, whichever assertion ends the test.
     const auto first = startProgram(home, "first.err", {});
     // The first is up once it listens for later starts.
@@ -77,9 +82,16 @@ TEST(Program, ASecondStartSaysSoAndExitsNonZeroWhileTheFirstRuns)
     const auto second = startProgram(home, "second.err", {home.File("label.ovd")});
     const std::optional<int> status = second->Wait(std::chrono::seconds(20));
     ASSERT_TRUE(status.has_value()) << "the second start did not end";
-    EXPECT_NE(*status, 0);
-    EXPECT_EQ(ReadFile(home.File("second.err")), "orvella: Orvellaは、すでに実行中です\n");
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(ReadFile(home.File("second.err")), "");
 
+    const std::string opened = "orvella: 指定されたファイルは「Orvella」のデータではありません\n";
+    const auto heard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadFile(home.File("first.err")).find(opened) == std::string::npos && first->Running() &&
+           std::chrono::steady_clock::now() < heard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(ReadFile(home.File("first.err")).find(opened), std::string::npos)
+        << "the first did not open the handed document: " << ReadFile(home.File("first.err"));
     EXPECT_TRUE(first->Running()) << "the first start ended: " << ReadFile(home.File("first.err"));
 }
 

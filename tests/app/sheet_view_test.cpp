@@ -15,6 +15,8 @@
 #include "drawing/do_interfaces.h"
 #include "drawing/do_list.h"
 #include "drawing/draw_site.h"
+#include "formats/doc_name_list.h"
+#include "formats/doc_stream.h"
 #include "objects/lo_rect.h"
 
 #include <QAction>
@@ -340,6 +342,35 @@ TEST_F(SheetView, CutAndClearAskFirstAndClearOnlyOnYes)
     EXPECT_TRUE(sheet_->Action("actPaste")->isEnabled());
 }
 
+// A face whose stored design cannot be read cannot be copied: cutting it
+// says so and leaves the stored bytes where they are.
+TEST_F(SheetView, CutKeepsTheFaceWhenTheCopyFailed)
+{
+    usePaper(*GridPaper("Two", 2, 1));
+    fill(doc(), 0, 2);
+    const std::string damaged = "not a component stream";
+    {
+        TDocNameList faces(doc().Storage(), doc().SheetStoragePath(doc().CurrentSheet()) + "\\NameList");
+        faces.OpenStream(0, dmCreate)->WriteAll(damaged);
+    }
+    sheet_->ShowDocument(doc());
+    messages_.clear();
+    ASSERT_TRUE(sheet_->Action("actCut")->isEnabled());
+
+    answers_ = {mrYes};
+    sheet_->Action("actCut")->trigger();
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_EQ(messages_[0], "指定されたﾗﾍﾞﾙﾃﾞｰﾀを削除します。よろしいですか？");
+    EXPECT_TRUE(messages_[1].starts_with("ﾗﾍﾞﾙﾃﾞｰﾀをｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰできなかったので、削除しませんでした。\r\n"))
+        << messages_[1];
+    EXPECT_GT(messages_[1].size(), std::string_view("ﾗﾍﾞﾙﾃﾞｰﾀをｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰできなかったので、削除しませんでした。\r\n").size())
+        << "the message says why";
+    ASSERT_TRUE(doc().HasFaceObjects(0));
+    TDocNameList faces(doc().Storage(), doc().SheetStoragePath(doc().CurrentSheet()) + "\\NameList");
+    EXPECT_EQ(faces.OpenStream(0, dmRead)->ReadAll(), damaged);
+    EXPECT_FALSE(sheet_->History().CanUndo());
+}
+
 TEST_F(SheetView, TheLastSheetCannotBeDeletedAndTheQuestionNamesTheSheet)
 {
     EXPECT_FALSE(sheet_->Action("actDelSheet")->isEnabled());
@@ -478,6 +509,25 @@ TEST_F(SheetView, ADoubleClickOpensTheFaceInTheLayoutView)
     ASSERT_NE(layout, nullptr);
     EXPECT_FALSE(doc().SheetMode());
     EXPECT_EQ(layout->Face().FaceRect, sheet_->Faces()[1]->FaceInfo().FaceRect);
+}
+
+// A left click picks the face Paste goes to, as a right click does.
+TEST_F(SheetView, ALeftClickMakesTheFaceThePasteTarget)
+{
+    usePaper(*GridPaper("Two", 2, 1));
+    fill(doc(), 0, 2);
+    fill(doc(), 1, 1);
+    sheet_->ShowDocument(doc());
+    sheet_->Action("actCopy")->trigger();
+
+    QTest::mouseClick(sheet_->SiteWidget(), Qt::LeftButton, {}, centreOf(1));
+    EXPECT_EQ(doc().CurrentLabelNo(), 1);
+    EXPECT_TRUE(sheet_->Faces()[1]->Selected());
+    EXPECT_FALSE(sheet_->Faces()[0]->Selected());
+    answers_ = {mrYes};
+    sheet_->Action("actPaste")->trigger();
+    EXPECT_EQ(countOn(doc(), 1), 2);
+    EXPECT_EQ(countOn(doc(), 0), 2);
 }
 
 TEST_F(SheetView, ATabSelectsItsSheet)

@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace orvella::test {
 namespace {
 
@@ -117,9 +121,13 @@ TEST_F(Startup, SuccessCreatesTheMainWindowAndStartsANewDocumentWhenIdle)
     ASSERT_EQ(window_->opened.size(), 1);
     EXPECT_EQ(window_->opened[0], options_.Document);
     EXPECT_EQ(window_->newDocuments, 0);
-    // A document handed over by a later start opens in the running window.
+    // A document handed over by a later start opens in the running window,
+    // which comes back from the task bar.
+    window_->showMinimized();
     data.OpenHandedDocument(options_.Document);
     EXPECT_EQ(window_->opened.size(), 2);
+    EXPECT_FALSE(window_->isMinimized());
+    EXPECT_TRUE(window_->isVisible());
 }
 
 TEST_F(Startup, WithoutADocumentANewOneIsStartedOnce)
@@ -323,14 +331,39 @@ TEST_F(Startup, ARelativeDocumentIsHandedOverWithItsFullPath)
     {
         TdataMain data(options_);
         bool started = true;
-        start(data, started);
+        // No message: the running instance comes to the front instead, and
+        // a box here would only wait behind it.
+        EXPECT_EQ(start(data, started), "");
         EXPECT_FALSE(started);
+        EXPECT_TRUE(data.HandedOver());
+        EXPECT_EQ(window_, nullptr);
     }
     QDir::setCurrent(before);
     // Qt's retrying macros only return from the test inside GoogleTest: wait, then assert.
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 1; }, 5000));
     EXPECT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], QString::fromStdString(dir_.File("label.ovd")));
+}
+
+// A lock held by an instance that does not answer (hung, or without its
+// socket): nobody comes to the front, so the user is told.
+TEST_F(Startup, AnInstanceThatCannotBeReachedIsReportedAsRunning)
+{
+    const std::string runtime = dir_.File("runtime");
+    std::filesystem::create_directories(runtime);
+    const int held = ::open((runtime + "/Orvella.1.0.Karvane.Japan.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    options_.AcquireExclusive = {};
+    options_.RuntimeFolder = runtime;
+    {
+        TdataMain data(options_);
+        bool started = true;
+        EXPECT_EQ(start(data, started), "orvella: Orvellaは、すでに実行中です\n");
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(data.HandedOver());
+    }
+    ::close(held);
 }
 
 TEST_F(Startup, TheExitWorkRunsOnlyAfterASuccessfulStart)
