@@ -40,6 +40,24 @@ void BM_LayoutThousandCharacters(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutThousandCharacters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Shaping and building outlines of text never laid out before, as while
+// typing: in a Japanese font, and in a Latin font whose every Japanese
+// character comes from the face it falls back on.
+void BM_LayoutNewText(benchmark::State& state)
+{
+    bench::OffscreenApplication();
+    TLogFont logFont;
+    logFont.FaceName = state.range(0) != 0 ? "DejaVu Sans" : "ＭＳ 明朝";
+    logFont.Height = -kEmPixels;
+    const auto font = FontEngine().CreateFont(logFont);
+    int64_t serial = 0;
+    for (auto _ : state)
+        for (int line = 0; line < kLines; ++line)
+            benchmark::DoNotOptimize(font->Layout(std::string(kLine) + std::to_string(++serial)));
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLines * 25);
+}
+BENCHMARK(BM_LayoutNewText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Drawing through the canvas, anti-aliased, on an A4 page at 600 dpi; the
 // runs are in the font's cache after the first round, as when a face repaints.
 void BM_DrawThousandCharacters(benchmark::State& state)

@@ -258,6 +258,48 @@ TEST_F(PrintCommandAgainstRender, TheHoleIsCutFromTheRenderAsFromThePrint)
     EXPECT_LT(differingFromPicture(printed, outlines, picture), kAgreement);
 }
 
+// Japanese in a font without it prints the glyphs of the face the font falls
+// back on, fontconfig's first choice for Japanese with DejaVu Sans
+// (IPAGothic), bold and italic made as for that face's own text. The two
+// texts' baselines differ, so each print is trimmed to its ink first.
+TEST_F(PrintCommandAgainstRender, JapaneseInALatinFontPrintsTheFallbackFacesGlyphs)
+{
+    const auto printText = [&](const std::string& font, const std::string& style, const std::string& name) {
+        const std::string doc = makeDocument(name, {});
+        WriteFile(dir_.File(name + ".txt"), "object TLOText\n"
+                                            "  Left = 300\n  Top = 170\n  Width = 570\n  Height = 200\n"
+                                            "  Text.Strings = (\n    '日本語')\n"
+                                            "  Font.Name = '" + font + "'\n  Font.Size = 28\n"
+                                            "  Font.Style = [" + style + "]\n  Angle = 0\n  Version = 1\n"
+                                            "end\n");
+        const ToolRun put = RunTool({"doc", "put", doc, dir_.File(name + ".txt")});
+        EXPECT_EQ(put.status, 0) << put.err;
+        const std::string trimmed = dir_.File(name + "-ink.png");
+        RunProgram("/usr/bin/convert", {print(doc, name), "-trim", "+repage", trimmed});
+        return trimmed;
+    };
+    const auto inkPixels = [](const std::string& png) {
+        const ToolRun run = RunProgram("/usr/bin/convert", {png, "-colorspace", "Gray", "-threshold", "50%", "-format",
+                                                            "%[fx:round(w*h*(1-mean))]", "info:"});
+        return std::atol(run.out.c_str());
+    };
+    long regularInk = 0;
+    for (const char* style : {"", "fsBold", "fsItalic"}) {
+        SCOPED_TRACE(style);
+        const std::string latin = printText("DejaVu Sans", style, std::string("latin") + style);
+        const std::string japanese = printText("IPAGothic", style, std::string("japanese") + style);
+        const long ink = inkPixels(japanese);
+        EXPECT_GT(ink, 2000);
+        EXPECT_NEAR(double(inkPixels(latin)), double(ink), ink * 0.02);
+        EXPECT_LT(DifferingPixels(latin, japanese, dir_.Path()), ink / 20);
+        if (*style == 0) {
+            regularInk = ink;
+        } else if (std::string(style) == "fsBold") {
+            EXPECT_GT(ink, regularInk * 1.15);
+        }
+    }
+}
+
 TEST_F(PrintCommandAgainstRender, OffsetMovesEveryFaceToTheRight)
 {
     const std::string doc = makeDocument("both", {0, 1});

@@ -70,6 +70,8 @@ public:
             pen += glyph.Advance;
         }
         run->Advance = pen;
+        run->Ascent = TextMetric().Ascent;
+        run->Descent = TextMetric().Descent;
         return run;
     }
 

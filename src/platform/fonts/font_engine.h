@@ -22,6 +22,9 @@ namespace orvella {
 // both before the escapement turns the run.
 struct TPlacedGlyph {
     uint32_t GlyphId = 0;
+    // The face GlyphId belongs to: 0 the font's own, higher numbers the faces
+    // the font fell back on for characters its own face lacks.
+    uint32_t Face = 0;
     uint32_t CharIndex = 0;  // index of the character in the text (code points)
     double X = 0;            // pen position along the run
     int32_t Advance = 0;     // along the run
@@ -38,6 +41,10 @@ struct TPlacedGlyph {
 struct TGlyphRun {
     std::vector<TPlacedGlyph> Glyphs;
     int32_t Advance = 0;  // the run's length along its direction
+    // The cell the run needs across its direction: the font's own ascent and
+    // descent, grown where a character came from a face with a taller cell.
+    int32_t Ascent = 0;
+    int32_t Descent = 0;
     // The union of the glyphs' bounding boxes in run coordinates.
     QRectF InkBounds() const;
 };
@@ -58,7 +65,9 @@ public:
     virtual TABC CharABC(char32_t character) const = 0;
     // The character's outline, unturned, as it stands in a run of this font.
     virtual TGlyphOutline CharOutline(char32_t character) const = 0;
-    // Lays out a UTF-8 text; repeated calls with the same text are cheap.
+    // Lays out a UTF-8 text; repeated calls with the same text are cheap. A
+    // character the font's face lacks is taken, with its advance, from the
+    // installed face fontconfig ranks first for it (Japanese preferred).
     virtual std::shared_ptr<const TGlyphRun> Layout(std::string_view text) const = 0;
 
     int32_t TextWidth(std::string_view text) const { return Layout(text)->Advance; }

@@ -94,6 +94,23 @@ const std::vector<hb_feature_t>& shapingFeatures()
     return features;
 }
 
+// The file's own weight and slant. fontconfig's answer cannot tell them: when
+// it offers a regular face for a bold or italic request, its configuration
+// rewrites the match's weight and slant to what was asked and leaves only a
+// hint (embolden, a shear matrix) that the face must be made so.
+bool fileIsBold(FT_Face face, const TT_OS2* os2)
+{
+    if (os2 && os2->usWeightClass != 0)
+        return os2->usWeightClass >= 600;
+    return (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
+
+bool fileIsSlanted(FT_Face face, const TT_OS2* os2)
+{
+    constexpr FT_UShort kObliqueBit = 1u << 9;
+    return (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0 || (os2 && (os2->fsSelection & kObliqueBit) != 0);
+}
+
 }  // namespace
 
 struct TFreeTypeFace::Handles {
@@ -111,8 +128,8 @@ struct TFreeTypeFace::Handles {
     }
 };
 
-TFreeTypeFace::TFreeTypeFace(const std::string& file, int index, bool syntheticBold, bool syntheticItalic)
-    : handles_(std::make_unique<Handles>()), syntheticBold_(syntheticBold), syntheticItalic_(syntheticItalic)
+TFreeTypeFace::TFreeTypeFace(const std::string& file, int index, bool bold, bool italic)
+    : handles_(std::make_unique<Handles>())
 {
     if (FT_New_Face(freetype(), file.c_str(), index, &handles_->face) != 0)
         throw std::runtime_error("cannot open the font file " + file);
@@ -125,7 +142,10 @@ TFreeTypeFace::TFreeTypeFace(const std::string& file, int index, bool syntheticB
     tables_.underlineThickness = face->underline_thickness;
     if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
         tables_.lineGap = hhea->Line_Gap;
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version == 0xFFFF)
+        os2 = nullptr;
+    if (os2) {
         tables_.winAscent = os2->usWinAscent;
         tables_.winDescent = os2->usWinDescent;
         tables_.averageWidth = os2->xAvgCharWidth;
@@ -138,7 +158,9 @@ TFreeTypeFace::TFreeTypeFace(const std::string& file, int index, bool syntheticB
         tables_.strikeoutPosition = tables_.unitsPerEm * 0.3L;
         tables_.strikeoutSize = face->underline_thickness;
     }
-    boldStrength_ = syntheticBold ? double(tables_.unitsPerEm) / 32 : 0;
+    syntheticBold_ = bold && !fileIsBold(face, os2);
+    syntheticItalic_ = italic && !fileIsSlanted(face, os2);
+    boldStrength_ = syntheticBold_ ? double(tables_.unitsPerEm) / 32 : 0;
 
     hb_face_t* hbFace = hb_ft_face_create_referenced(face);
     handles_->font = hb_font_create(hbFace);
@@ -148,6 +170,8 @@ TFreeTypeFace::TFreeTypeFace(const std::string& file, int index, bool syntheticB
 }
 
 TFreeTypeFace::~TFreeTypeFace() = default;
+
+bool TFreeTypeFace::HasChar(char32_t character) const { return FT_Get_Char_Index(handles_->face, character) != 0; }
 
 const TGlyphOutline& TFreeTypeFace::Outline(uint32_t glyphId)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // One font file opened with FreeType and HarfBuzz: its tables, its glyph
 // outlines in font units (cached; every size of the face shares them) and
-// shaping of runs. Synthetic bold and italic are applied to the outlines
-// when the family has no such face of its own.
+// shaping of runs. Bold and italic asked of a file that is neither are made
+// by thickening and slanting its outlines.
 
 #include "platform/fonts/glyph_outline.h"
 
@@ -42,12 +42,16 @@ struct TShapedGlyph {
 
 class TFreeTypeFace {
 public:
-    TFreeTypeFace(const std::string& file, int index, bool syntheticBold, bool syntheticItalic);
+    // `bold` and `italic` are what the text asks for; the file's own weight
+    // and slant decide whether its outlines are thickened or slanted.
+    TFreeTypeFace(const std::string& file, int index, bool bold, bool italic);
     ~TFreeTypeFace();
     TFreeTypeFace(const TFreeTypeFace&) = delete;
     TFreeTypeFace& operator=(const TFreeTypeFace&) = delete;
 
     const TFaceTables& Tables() const { return tables_; }
+    // Whether the file maps the character to a glyph of its own.
+    bool HasChar(char32_t character) const;
     // The glyph's outline in font units, y up, origin at the glyph origin.
     const TGlyphOutline& Outline(uint32_t glyphId);
     // Shapes a run without kerning or ligatures; `vertical` shapes it top to
@@ -58,8 +62,8 @@ private:
     struct Handles;
     std::unique_ptr<Handles> handles_;
     TFaceTables tables_;
-    bool syntheticBold_;
-    bool syntheticItalic_;
+    bool syntheticBold_ = false;
+    bool syntheticItalic_ = false;
     double boldStrength_ = 0;
     std::unordered_map<uint32_t, TGlyphOutline> outlines_;
 };

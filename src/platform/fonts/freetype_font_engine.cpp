@@ -22,8 +22,6 @@ struct FamilyMatch {
     std::string file;
     int index = 0;
     std::string family;
-    bool bold = false;
-    bool italic = false;
 };
 
 std::string fcString(FcPattern* pattern, const char* object, int n = 0)
@@ -60,12 +58,6 @@ std::optional<FamilyMatch> matchFamily(const std::string& family, bool bold, boo
             m.file = fcString(match, FC_FILE);
             FcPatternGetInteger(match, FC_INDEX, 0, &m.index);
             m.family = fcString(match, FC_FAMILY, 0);
-            int weight = FC_WEIGHT_REGULAR;
-            int slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-            m.bold = weight >= FC_WEIGHT_DEMIBOLD;
-            m.italic = slant != FC_SLANT_ROMAN;
             found = m;
             break;
         }
@@ -96,15 +88,138 @@ std::optional<FamilyMatch> matchAnyJapanese()
     return m;
 }
 
+// The opened font files, shared by every font and fallback chain: a file's
+// outlines are read once for all sizes.
+class TFaceCache {
+public:
+    std::shared_ptr<TFreeTypeFace> Face(const std::string& file, int index, bool bold, bool italic)
+    {
+        const std::string key = file + '\n' + std::to_string(index) + (bold ? "b" : "") + (italic ? "i" : "");
+        auto& slot = faces_[key];
+        if (!slot)
+            slot = std::make_shared<TFreeTypeFace>(file, index, bold, italic);
+        return slot;
+    }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<TFreeTypeFace>> faces_;
+};
+
+// Characters that belong to the character before them (joiners, variation
+// selectors, direction marks): they never start a run in another face.
+bool followsItsNeighbour(char32_t c)
+{
+    return c < 0x20 || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF ||
+           (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// A face and the faces it falls back on, character by character, as
+// fontconfig ranks them for its family, weight, slant and Japanese. The
+// ranking is asked for once, at the first missing character; after that a
+// character costs a look into a character map or two: the face that served
+// its block of 256 code points last is tried before the ranking is walked.
+class TFaceChain {
+public:
+    TFaceChain(std::shared_ptr<TFaceCache> cache, std::shared_ptr<TFreeTypeFace> face, std::string family, bool bold,
+               bool italic)
+        : cache_(std::move(cache)), family_(std::move(family)), bold_(bold), italic_(italic)
+    {
+        faces_.push_back(std::move(face));
+    }
+    ~TFaceChain()
+    {
+        if (ranking_)
+            FcFontSetDestroy(ranking_);
+    }
+    TFaceChain(const TFaceChain&) = delete;
+    TFaceChain& operator=(const TFaceChain&) = delete;
+
+    TFreeTypeFace& Face(uint32_t number) const { return *faces_[number]; }
+
+    // The number of the face that draws `character`: 0, the chain's own
+    // face, when it has the character or no installed face has it.
+    uint32_t FaceFor(char32_t character)
+    {
+        if (faces_.front()->HasChar(character))
+            return 0;
+        const uint32_t block = uint32_t(character) >> 8;
+        if (auto last = blockFace_.find(block); last != blockFace_.end() && faces_[last->second]->HasChar(character))
+            return last->second;
+        if (auto known = chosen_.find(character); known != chosen_.end())
+            return known->second;
+        const uint32_t number = rankedFaceFor(character);
+        chosen_.emplace(character, number);
+        if (number != 0)
+            blockFace_[block] = number;
+        return number;
+    }
+
+private:
+    uint32_t rankedFaceFor(char32_t character)
+    {
+        if (!ranked_) {
+            ranked_ = true;
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_.c_str()));
+            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold_ ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcPatternAddInteger(pattern, FC_SLANT, italic_ ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            // Trimmed: a face that adds no character to those ranked above it is left out.
+            ranking_ = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+            FcPatternDestroy(pattern);
+        }
+        for (int i = 0; ranking_ && i < ranking_->nfont; ++i) {
+            FcPattern* candidate = ranking_->fonts[i];
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch ||
+                !FcCharSetHasChar(characters, FcChar32(character)))
+                continue;
+            const std::string file = fcString(candidate, FC_FILE);
+            int index = 0;
+            FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+            if (file.empty())
+                continue;
+            try {
+                std::shared_ptr<TFreeTypeFace> face = cache_->Face(file, index, bold_, italic_);
+                if (!face->HasChar(character))
+                    continue;
+                for (uint32_t n = 0; n < faces_.size(); ++n)
+                    if (faces_[n] == face)
+                        return n;
+                faces_.push_back(std::move(face));
+                return uint32_t(faces_.size() - 1);
+            } catch (const std::runtime_error&) {
+                continue;  // a file fontconfig lists but FreeType cannot open
+            }
+        }
+        return 0;
+    }
+
+    std::shared_ptr<TFaceCache> cache_;
+    std::string family_;
+    bool bold_;
+    bool italic_;
+    std::vector<std::shared_ptr<TFreeTypeFace>> faces_;
+    bool ranked_ = false;
+    FcFontSet* ranking_ = nullptr;
+    std::unordered_map<uint32_t, uint32_t> blockFace_;
+    std::unordered_map<char32_t, uint32_t> chosen_;
+};
+
 class TFreeTypeFont final : public IFont {
 public:
-    TFreeTypeFont(const TLogFont& logFont, std::shared_ptr<TFreeTypeFace> face, std::string family)
-        : logFont_(logFont), face_(std::move(face)), family_(std::move(family))
+    TFreeTypeFont(const TLogFont& logFont, std::shared_ptr<TFaceChain> faces, std::string family)
+        : logFont_(logFont), faces_(std::move(faces)), family_(std::move(family))
     {
-        const TFaceTables& t = face_->Tables();
+        const TFaceTables& t = faces_->Face(0).Tables();
         const long double cell = t.winAscent + t.winDescent > 0 ? t.winAscent + t.winDescent : t.unitsPerEm;
         const int32_t cellHeight = logFont.Height == 0 ? 16 : logFont.Height;
         const long double em = cellHeight < 0 ? -(long double)cellHeight : cellHeight * t.unitsPerEm / cell;
+        em_ = double(em);
         scale_ = double(em / t.unitsPerEm);
 
         metric_.Ascent = Round(t.winAscent * (long double)scale_);
@@ -173,8 +288,9 @@ private:
     // the page, centred in the cell.
     TGlyphOutline placedOutline(const TPlacedGlyph& glyph) const
     {
-        TGlyphOutline placed = face_->Outline(glyph.GlyphId);
-        const double s = scale_;
+        TFreeTypeFace& face = faces_->Face(glyph.Face);
+        TGlyphOutline placed = face.Outline(glyph.GlyphId);
+        const double s = scaleOf(face);
         const double originX = glyph.X + glyph.Dx;
         auto map = [&](TOutlinePoint& p) {
             const double fx = p.x;
@@ -207,29 +323,47 @@ private:
             return cached->second;
 
         auto run = std::make_shared<TGlyphRun>();
+        run->Ascent = metric_.Ascent;
+        run->Descent = metric_.Descent;
         const bool vertical = logFont_.FaceName.starts_with('@');
         const double acrossCentre = (metric_.Descent - metric_.Ascent) / 2.0;
+
+        // Each character's face; a piece of the text is shaped at a time, as
+        // long as its characters share their face and their standing.
+        std::vector<uint32_t> faceOf(text.size(), 0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            faceOf[i] = followsItsNeighbour(text[i]) ? (i > 0 ? faceOf[i - 1] : 0) : faces_->FaceFor(text[i]);
+
         int32_t pen = 0;
         std::size_t start = 0;
         while (start < text.size()) {
             const bool upright = vertical && StandsUprightInVerticalText(text[start]);
+            const uint32_t faceNumber = faceOf[start];
             std::size_t end = start + 1;
-            while (end < text.size() && (vertical && StandsUprightInVerticalText(text[end])) == upright)
+            while (end < text.size() && (vertical && StandsUprightInVerticalText(text[end])) == upright &&
+                   faceOf[end] == faceNumber)
                 ++end;
-            for (const TShapedGlyph& shaped : face_->Shape(std::u32string_view(text).substr(start, end - start), upright)) {
+            TFreeTypeFace& face = faces_->Face(faceNumber);
+            const double scale = scaleOf(face);
+            if (faceNumber != 0) {
+                run->Ascent = std::max(run->Ascent, Round(face.Tables().winAscent * (long double)scale));
+                run->Descent = std::max(run->Descent, Round(face.Tables().winDescent * (long double)scale));
+            }
+            for (const TShapedGlyph& shaped : face.Shape(std::u32string_view(text).substr(start, end - start), upright)) {
                 TPlacedGlyph glyph;
                 glyph.GlyphId = shaped.glyphId;
+                glyph.Face = faceNumber;
                 glyph.CharIndex = uint32_t(start + shaped.cluster);
                 glyph.X = pen;
                 glyph.Upright = upright;
                 const double advance = upright ? -shaped.yAdvance : shaped.xAdvance;
-                glyph.Advance = Round((long double)(advance * scale_));
+                glyph.Advance = Round((long double)(advance * scale));
                 if (upright) {
-                    glyph.Dx = -shaped.yOffset * scale_;
-                    glyph.Dy = acrossCentre - shaped.xOffset * scale_;
+                    glyph.Dx = -shaped.yOffset * scale;
+                    glyph.Dy = acrossCentre - shaped.xOffset * scale;
                 } else {
-                    glyph.Dx = shaped.xOffset * scale_;
-                    glyph.Dy = -shaped.yOffset * scale_;
+                    glyph.Dx = shaped.xOffset * scale;
+                    glyph.Dy = -shaped.yOffset * scale;
                 }
                 pen += glyph.Advance;
                 run->Glyphs.push_back(glyph);
@@ -249,11 +383,16 @@ private:
         return run;
     }
 
+    // Every face of the font is drawn at the same em: fallback characters
+    // match the size of the font's own.
+    double scaleOf(const TFreeTypeFace& face) const { return em_ / double(face.Tables().unitsPerEm); }
+
     static constexpr std::size_t kCacheLimit = 512;
 
     TLogFont logFont_;
-    std::shared_ptr<TFreeTypeFace> face_;
+    std::shared_ptr<TFaceChain> faces_;
     std::string family_;
+    double em_ = 0;
     double scale_ = 1;
     TTextMetric metric_;
     TOutlineMetrics outline_;
@@ -273,10 +412,7 @@ public:
         const std::optional<FamilyMatch> match = resolveCached(logFont.FaceName, bold, logFont.Italic);
         if (!match)
             throw std::runtime_error("no usable font is installed");
-        const bool syntheticBold = bold && !match->bold;
-        const bool syntheticItalic = logFont.Italic && !match->italic;
-        auto face = faceFor(match->file, match->index, syntheticBold, syntheticItalic);
-        auto font = std::make_shared<TFreeTypeFont>(logFont, std::move(face), match->family);
+        auto font = std::make_shared<TFreeTypeFont>(logFont, chainFor(*match, bold, logFont.Italic), match->family);
         fonts_[key] = font;
         return keep(std::move(font));
     }
@@ -369,17 +505,21 @@ private:
         return matchAnyJapanese();
     }
 
-    std::shared_ptr<TFreeTypeFace> faceFor(const std::string& file, int index, bool bold, bool italic)
+    // Fonts of every size made from one face share its chain, and with it
+    // the fallback decisions made so far.
+    std::shared_ptr<TFaceChain> chainFor(const FamilyMatch& match, bool bold, bool italic)
     {
-        const std::string key = file + '\n' + std::to_string(index) + (bold ? "b" : "") + (italic ? "i" : "");
-        auto& slot = faces_[key];
+        const std::string key = match.file + '\n' + std::to_string(match.index) + (bold ? "b" : "") + (italic ? "i" : "");
+        auto& slot = chains_[key];
         if (!slot)
-            slot = std::make_shared<TFreeTypeFace>(file, index, bold, italic);
+            slot = std::make_shared<TFaceChain>(faces_, faces_->Face(match.file, match.index, bold, italic), match.family,
+                                                bold, italic);
         return slot;
     }
 
     std::map<FontKey, std::weak_ptr<const IFont>> fonts_;
-    std::unordered_map<std::string, std::shared_ptr<TFreeTypeFace>> faces_;
+    std::shared_ptr<TFaceCache> faces_ = std::make_shared<TFaceCache>();
+    std::unordered_map<std::string, std::shared_ptr<TFaceChain>> chains_;
     std::unordered_map<std::string, std::optional<FamilyMatch>> matches_;
     std::array<std::shared_ptr<const IFont>, 64> recent_;
     std::size_t recentNext_ = 0;
