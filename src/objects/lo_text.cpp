@@ -247,6 +247,22 @@ void TLOText::SetAutoSize(bool autoSize)
     engineChanged();
 }
 
+void TLOText::SetFieldNo(int32_t field)
+{
+    if (field == fieldNo_)
+        return;
+    fieldNo_ = field;
+    Changed();
+}
+
+void TLOText::SetFieldType(TFieldType type)
+{
+    if (type == fieldType_)
+        return;
+    fieldType_ = type;
+    Changed();
+}
+
 void TLOText::SetDiagonalAlign(int32_t value)
 {
     if (value == 1 || value == 4)
@@ -265,9 +281,15 @@ TPoint TLOText::ShadowOffset() const { return PlainShadowOffset(); }
 
 void TLOText::SetBoundsRect(const TRect& rect)
 {
+    const TRect normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                       std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+    if (normal != Rect()) {
+        // The text turns about the rectangle's centre: it moves first, so
+        // that the bounds the base computes for the site are the new ones.
+        rotator_.SetCentre(RectCenter(normal));
+        dropOutlines();
+    }
     TLORectBase::SetBoundsRect(rect);
-    rotator_.SetCentre(RectCenter(Rect()));
-    dropOutlines();
 }
 
 void TLOText::ApplyAutoSize()
@@ -384,7 +406,19 @@ TRect TLOText::GetLogicalBounds() const
     }
     const TRect r = Rect();
     const TRect grown = UnionRect(InflateRect(r, outLineWidth_, outLineWidth_), OffsetRect(r, shadow.x, shadow.y));
-    return turnedBounds(grown);
+    TRect bounds = turnedBounds(grown);
+    if (IsDistorted()) {
+        // Many patterns push the glyphs beyond the rectangle; the shadow is
+        // the same outline moved on the page. One unit more keeps the
+        // anti-aliased edge.
+        const TStroke& outline = DistortedOutline();
+        if (outline.Count() > 0) {
+            const int32_t grow = outLineWidth_ + 1;
+            const TRect ink = InflateRect(outline.Bounds(), grow, grow);
+            bounds = UnionRect(bounds, UnionRect(ink, OffsetRect(ink, shadow.x, shadow.y)));
+        }
+    }
+    return bounds;
 }
 
 bool TLOText::HitTest(TPoint logical)

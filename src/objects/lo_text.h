@@ -92,9 +92,9 @@ public:
     int32_t Bulge() const { return engine_.Bulge(); }
     void SetBulge(int32_t bulge) { engine_.SetBulge(bulge); }
     int32_t FieldNo() const { return fieldNo_; }
-    void SetFieldNo(int32_t field) { fieldNo_ = field; }
+    void SetFieldNo(int32_t field);
     TFieldType FieldType() const { return fieldType_; }
-    void SetFieldType(TFieldType type) { fieldType_ = type; }
+    void SetFieldType(TFieldType type);
     bool HanToZen() const { return engine_.HanToZen(); }
     void SetHanToZen(bool value) { engine_.SetHanToZen(value); }
     bool NumToKnj() const { return engine_.NumToKnj(); }
@@ -118,10 +118,10 @@ public:
     virtual TPoint ShadowOffset() const;
     TPoint PlainShadowOffset() const;
     void ApplyAutoSize();
-    // Glyph outlines of the text in place; kept until the next paint or change.
-    const TStroke& GlyphOutline();
+    // Glyph outlines of the text in place; kept until the next change.
+    const TStroke& GlyphOutline() const;
     // The outlines after distortion and rotation.
-    const TStroke& DistortedOutline();
+    const TStroke& DistortedOutline() const;
     void PaintText(TCanvas& canvas, TColorSpec& fill, TColorSpec* outline);
     // The distortion pattern was replaced or cleared in place.
     void PatternChanged() { engineChanged(); }
@@ -214,8 +214,8 @@ private:
     std::unique_ptr<TShadowColorAccess> shadowAccess_;
     mutable std::unique_ptr<TStringList> linesStore_;
 
-    std::optional<TStroke> glyphOutline_;
-    std::optional<TStroke> distortedOutline_;
+    mutable std::optional<TStroke> glyphOutline_;
+    mutable std::optional<TStroke> distortedOutline_;
     // Bulge editing: the chord's midpoint when the edit began.
     TPoint editMiddle_{0, 0};
     bool snapRequested_ = false;

@@ -77,7 +77,7 @@ bool AntiAliasDistortionText() { return antiAliasDistortion; }
 
 void SetAntiAliasDistortionText(bool on) { antiAliasDistortion = on; }
 
-const TStroke& TLOText::GlyphOutline()
+const TStroke& TLOText::GlyphOutline() const
 {
     if (!glyphOutline_) {
         glyphOutline_.emplace();
@@ -86,7 +86,7 @@ const TStroke& TLOText::GlyphOutline()
     return *glyphOutline_;
 }
 
-const TStroke& TLOText::DistortedOutline()
+const TStroke& TLOText::DistortedOutline() const
 {
     if (distortion_->IsEmpty())
         return GlyphOutline();
@@ -149,8 +149,11 @@ void TLOText::PaintText(TCanvas& canvas, TColorSpec& fill, TColorSpec* outline)
     } else if (distorted && renderingLayer_ && (&fill == shadowColor_.get() || PlainShadowOffset() == TPoint{0, 0})) {
         // The colour layer of the blended path: the mask gives the shape
         // with anti-aliased edges. Over a shadow the text keeps to its
-        // glyphs, so that the shadow's colour stays beside them.
-        fill.Fill(canvas, bounds);
+        // glyphs, so that the shadow's colour stays beside them; the
+        // shadow's colour then covers the whole bounds (it is drawn moved
+        // by the offset), so that no glyph edge is left on black.
+        const TPoint o = &fill == shadowColor_.get() ? PlainShadowOffset() : TPoint{0, 0};
+        fill.Fill(canvas, UnionRect(bounds, OffsetRect(bounds, -o.x, -o.y)));
     } else {
         (distorted ? DistortedOutline() : GlyphOutline()).MakePath(canvas);
         canvas.SelectClipPath(RGN_AND);

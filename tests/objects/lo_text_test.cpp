@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace orvella {
 namespace {
@@ -317,6 +319,179 @@ TEST_F(TextObject, BulgedTextPaintsAlongItsArc)
         EXPECT_LE(bounds.Top, bulge > 0 ? 250 : 500) << bulge;
         EXPECT_GE(bounds.Bottom, bulge > 0 ? 500 : 750) << bulge;
     }
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+// Counts the changes an object reports.
+struct ChangeCounter {
+    explicit ChangeCounter(TDrawObject& object)
+        : listener([this](TPersistent*, const TGuid& kind) { count += kind == ObjectChanged; })
+    {
+        object.Notifier().Subscribe(listener);
+    }
+    int count = 0;
+    TListener listener;
+};
+
+TEST_F(TextObject, EveryStoredChangeIsReportedOnceAndAnUnchangedValueNotAtAll)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TLOCurrentText&)> set;
+    };
+    const Case cases[] = {
+        {"ShadeShadowEnable", [](TLOCurrentText& t) { t.SetShadeShadowEnable(true); }},
+        {"ShadeShadowBold", [](TLOCurrentText& t) { t.SetShadeShadowBold(true); }},
+        {"ShadeShadowSize", [](TLOCurrentText& t) { t.SetShadeShadowSize(4); }},
+        {"FieldNo", [](TLOCurrentText& t) { t.SetFieldNo(3); }},
+        {"FieldType", [](TLOCurrentText& t) { t.SetFieldType(TFieldType::ftCreatorEnglish); }},
+        {"wizInputEnable", [](TLOCurrentText& t) { t.SetWizInputEnable(true); }},
+        {"wizInputCaption", [](TLOCurrentText& t) { t.SetWizInputCaption("Title"); }},
+    };
+    for (const Case& c : cases) {
+        TLOCurrentText text;
+        text.SetShadow(8);
+        ChangeCounter changes(text);
+        c.set(text);
+        EXPECT_EQ(changes.count, 1) << c.name;
+        c.set(text);
+        EXPECT_EQ(changes.count, 1) << c.name << " again";
+    }
+}
+
+TEST_F(TextObject, ADateChangeIsReportedEvenWhenTheShownTextStaysTheSame)
+{
+    const double october15 = DaysFromDateTime(QDateTime(QDate(2006, 10, 15), QTime(9, 0)));
+    struct Case {
+        const char* name;
+        std::function<void(TLODate&)> set;
+    };
+    const Case cases[] = {
+        // The month and the day have two digits either way.
+        {"Format", [](TLODate& d) { d.SetFormat(R"(yyyy"/"mm"/"dd)"); }},
+        // Another hour of the same day.
+        {"Date", [october15](TLODate& d) { d.SetDate(october15 + 0.25); }},
+        {"UpdateFlag", [](TLODate& d) { d.SetUpdateFlag(TDateUpdateFlag::dufSave); }},
+    };
+    for (const Case& c : cases) {
+        TLODate date;
+        date.SetFormat(R"(yyyy"/"m"/"d)");
+        date.SetDate(october15);
+        const std::vector<std::string> shown = date.Text();
+        ChangeCounter changes(date);
+        c.set(date);
+        EXPECT_EQ(date.Text(), shown) << c.name;
+        EXPECT_EQ(changes.count, 1) << c.name;
+        c.set(date);
+        EXPECT_EQ(changes.count, 1) << c.name << " again";
+    }
+    // A new text and the new format together are still one change.
+    TLODate date;
+    date.SetDate(october15);
+    ChangeCounter changes(date);
+    date.SetFormat(R"x(yyyy"年"m"月")x");
+    EXPECT_EQ(date.Text(), std::vector<std::string>{"2006年10月"});
+    EXPECT_EQ(changes.count, 1);
+}
+
+// The device bounds a site gives the object's logical bounds.
+TRect expectedDeviceBounds(TDrawSite& site, TDrawObject& object)
+{
+    TRect device = site.LogicalRectToDevice(object.GetLogicalBounds());
+    ++device.Right;
+    ++device.Bottom;
+    return device;
+}
+
+TEST_F(TextObject, ATurnedTextsScreenBoundsFollowEveryMoveAndResize)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TLOCurrentText&)> change;
+    };
+    const Case cases[] = {
+        {"MoveBy", [](TLOCurrentText& t) { t.MoveBy(300, 120); }},
+        {"SetLeft", [](TLOCurrentText& t) { t.SetLeft(900); }},
+        {"SetTop", [](TLOCurrentText& t) { t.SetTop(700); }},
+        {"SetExtent", [](TLOCurrentText& t) { t.SetExtent(900, 700); }},
+    };
+    for (const Case& c : cases) {
+        TDrawSite site;
+        site.Scaler().SetUnitDPI(254);
+        site.SetLogWidth(2000);
+        site.SetLogHeight(2000);
+        auto owned = std::make_unique<TLOCurrentText>();
+        TLOCurrentText& text = *owned;
+        site.InsertOwnedObject(std::move(owned));
+        text.SetText({"Turned"});
+        text.SetBoundsRect({200, 200, 800, 400});
+        text.SetAngle(30);
+        site.AddObject(text);
+        ASSERT_EQ(text.BoundsRect(), expectedDeviceBounds(site, text));
+        c.change(text);
+        EXPECT_EQ(text.BoundsRect(), expectedDeviceBounds(site, text)) << c.name;
+        // The middle of the text is where a click finds it.
+        EXPECT_TRUE(text.HitTest(RectCenter(text.Rect()))) << c.name;
+    }
+}
+
+// A text whose top edge rises by half its height in the middle: the warped
+// glyphs stand well above the rectangle.
+void archTopEdge(TLOText& text)
+{
+    TCoonsDistortion& pattern = text.CoonsDistortion();
+    pattern.SetIdentityPattern();
+    pattern.SetEdgeCount(TCoonsDistortion::ceTop, 3);
+    pattern.SetPoint(TCoonsDistortion::ceTop, 0, {0, 0});
+    pattern.SetPoint(TCoonsDistortion::ceTop, 1, {0.5L, -0.5L});
+    pattern.SetPoint(TCoonsDistortion::ceTop, 2, {1, 0});
+    text.PatternChanged();
+}
+
+TEST_F(TextObject, DistortedTextIsPaintedWhollyWithItsShadowAndNoDarkFringe)
+{
+    for (const bool blended : {false, true}) {
+        SetAntiAliasDistortionText(blended);
+        TLOCurrentText text;
+        text.SetText({"WWWW"});
+        text.SetBoundsRect({100, 300, 1100, 700});
+        text.TextColor().SetColor(clBlue);
+        text.ShadowColor().SetColor(clRed);
+        text.SetShadow(8);
+        archTopEdge(text);
+        ASSERT_TRUE(text.IsDistorted());
+        ASSERT_EQ(text.NeedsBlend(), blended);
+        const TRect outline = text.DistortedOutline().Bounds();
+        ASSERT_LT(outline.Top, 200) << "the pattern lifts the glyphs above the rectangle";
+        const TPoint shadow = text.ShadowOffset();
+        const TRect bounds = text.GetLogicalBounds();
+        for (const TRect& ink : {outline, OffsetRect(outline, shadow.x, shadow.y)})
+            EXPECT_EQ(UnionRect(bounds, ink), bounds) << "blended " << blended;
+
+        TBitmap bitmap(1200, 1000);
+        std::memset(bitmap.Bits(), 0xFF, bitmap.ByteCount());
+        text.PaintTo(bitmap.Canvas());
+        // Ink above the rectangle: the lifted glyphs are not cut off.
+        int painted = 0;
+        for (int32_t y = outline.Top; y < 280; ++y)
+            for (int32_t x = 100; x < 1100; ++x)
+                painted += bitmap.GetPixelColor(x, y) != clWhite;
+        EXPECT_GT(painted, 2000) << "blended " << blended;
+        // Every pixel is white, blue, red or a mix of them: none is dark.
+        int dark = 0;
+        for (int32_t y = 0; y < 1000; ++y)
+            for (int32_t x = 0; x < 1200; ++x) {
+                const TColor c = bitmap.GetPixelColor(x, y);
+                dark += std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 100;
+            }
+        EXPECT_EQ(dark, 0) << "blended " << blended;
+    }
+    SetAntiAliasDistortionText(true);
 }
 
 }  // namespace
