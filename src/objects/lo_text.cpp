@@ -186,16 +186,22 @@ void TLOText::SetDistortionRatio(int32_t ratio)
     engineChanged();
 }
 
+// An outline is never drawn without a width: one unit at least (a stream
+// is read as it stands; Loaded mends it).
 void TLOText::SetOutline(bool outline)
 {
     if (outline == outline_)
         return;
     outline_ = outline;
+    if (outline_ && outLineWidth_ < 1 && !IsLoading())
+        outLineWidth_ = 1;
     engineChanged();
 }
 
 void TLOText::SetOutLineWidth(int32_t width)
 {
+    if (!IsLoading())
+        width = std::max(width, outline_ ? 1 : 0);
     if (width == outLineWidth_)
         return;
     outLineWidth_ = width;
@@ -532,7 +538,11 @@ void TLOText::SetMiddlePoint(TPoint point)
     if (d == 0)
         return;
     const double mx = (double(a.x) + b.x) / 2, my = (double(a.y) + b.y) / 2;
+    BeginUpdate();
     SetBulge(RoundHalfAway(((point.x - mx) * dy - (point.y - my) * dx) / d));
+    if (snapRequested_)
+        snapBulge();
+    EndUpdate();
 }
 
 void TLOText::BeginEdit()
@@ -542,16 +552,13 @@ void TLOText::BeginEdit()
     snapRequested_ = false;
 }
 
-void TLOText::EndEdit()
+void TLOText::EndEdit() { snapRequested_ = false; }
+
+void TLOText::snapBulge()
 {
-    if (!snapRequested_)
-        return;
-    snapRequested_ = false;
     if (Bulge() > -50 && Bulge() < 50 && Bulge() != 0) {
-        BeginUpdate();
         SetBulge(0);
         SetBoundsRect(CenterRectAt(Rect(), editMiddle_));
-        EndUpdate();
     }
 }
 
@@ -649,6 +656,8 @@ void* TLOText::QueryInterface(const TGuid& iid)
         return Offer<IDOColorSpec>(this);
     if (iid == IDOCurve::IID && (IsBulged() || distortion_->IsEmpty()))
         return Offer<IDOCurve>(this);
+    if (iid == IDOBulgeSnap::IID)
+        return Offer<IDOBulgeSnap>(this);
     if (iid == IDOAlign::IID)
         return Offer<IDOAlign>(this);
     if (iid == IDOFont::IID)

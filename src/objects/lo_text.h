@@ -29,6 +29,7 @@ class TLOText : public TLORectBase,
                 public IDOFeedAngle,
                 public IDOColorSpec,
                 public IDOCurve,
+                public IDOBulgeSnap,
                 public IDOAlign,
                 public IDOFont,
                 public IDOVertical,
@@ -163,8 +164,10 @@ public:
     void EndEdit() override;
     TPoint GetMiddlePoint() const override;
     void SetMiddlePoint(TPoint point) override;
-    // An interactive bulge change asks for snapping to straight.
-    void RequestBulgeSnap() { snapRequested_ = true; }
+    // While an interactive bulge change asks for it, a bulge within 49
+    // units of straight becomes straight, centred where the chord's middle
+    // was when the edit began.
+    void SetBulgeSnap(bool requested) override { snapRequested_ = requested; }
 
 protected:
     // The colour layer, the shadow and the text; descendants add to it.
@@ -217,13 +220,14 @@ private:
     mutable std::optional<TStroke> glyphOutline_;
     mutable std::optional<TStroke> distortedOutline_;
     // Bulge editing: the chord's midpoint when the edit began.
+    void snapBulge();
     TPoint editMiddle_{0, 0};
     bool snapRequested_ = false;
     bool renderingLayer_ = false;
 };
 
-// Whether distorted text is drawn with anti-aliased edges (the setting
-// "AntiAliasDistortionText", read at start-up).
+// Whether distorted text is drawn with anti-aliased edges: the start-up
+// switch read from the setting "AntiAliasDistortionText".
 bool AntiAliasDistortionText();
 void SetAntiAliasDistortionText(bool on);
 
