@@ -517,10 +517,9 @@ void TfrmLayout::ungroupObjects()
 void TfrmLayout::splitTexts()
 {
     try {
-        SplitTexts(*site_, {site_->LogWidth(), site_->LogHeight()}, [this](TDrawObject& object) {
-            objectCreated(object);
-            object.SetCursor(crHandPoint);
-        });
+        // The lines keep the split text's own font, colours and alignment:
+        // the style defaults a new object takes do not apply to them.
+        SplitTexts(*site_, {site_->LogWidth(), site_->LogHeight()}, {});
     } catch (const std::exception&) {
         if (TAppFrame* frame = AppFrame())
             frame->HandleException(std::current_exception());

@@ -250,7 +250,8 @@ void TfrmTextProperty::buildPages(bool withTextPage)
     auto* outlineLayout = new QVBoxLayout(outlinePage);
     auto* outlineRow = new QHBoxLayout;
     outline_ = new QCheckBox(QStringLiteral("縁取りする(&L)"));
-    outlineWidth_ = millimetreBox(0, 10);
+    // An outline has a width: a tenth of a millimetre at least.
+    outlineWidth_ = millimetreBox(0.1, 10);
     outlineRow->addWidget(outline_);
     auto* widthLabel = new QLabel(QStringLiteral("太さ(&W)"));
     widthLabel->setBuddy(outlineWidth_);
@@ -331,7 +332,7 @@ void TfrmTextProperty::LoadInputs(TDrawObject& object)
     shadowSample_->SetPreset(text->Shadow());
     shadowColor_->Load(text->ShadowColor());
     outline_->setChecked(text->Outline());
-    outlineWidth_->setValue(text->OutLineWidth() / 10.0);
+    outlineWidth_->setValue(std::max(text->OutLineWidth(), 1) / 10.0);
     outlineColor_->Load(text->OutlineColor());
     updateEnabled();
 }
@@ -392,7 +393,9 @@ void TfrmTextProperty::CommitInputs(TDrawObject& object)
     }
     text->ShadowColor().Assign(colour(shadowColor_));
     text->SetOutline(outline_->isChecked());
-    text->SetOutLineWidth(tenths(outlineWidth_));
+    // The width box is off without an outline; the stored width stays.
+    if (outline_->isChecked())
+        text->SetOutLineWidth(tenths(outlineWidth_));
     text->OutlineColor().Assign(colour(outlineColor_));
 }
 

@@ -42,6 +42,7 @@ public:
     QRadioButton* ShadowSoft() const { return shadowSoft_; }
     TfrmShadowSample* ShadowSample() const { return shadowSample_; }
     QCheckBox* OutlineBox() const { return outline_; }
+    QDoubleSpinBox* OutlineWidthBox() const { return outlineWidth_; }
 
 protected:
     // For the date dialog: a page in place of the text page.

@@ -92,6 +92,14 @@ public:
     virtual void SetMiddlePoint(TPoint point) = 0;
 };
 
+// An arc whose bulge handle snaps back to straight: while a drag asks for
+// it, a small bulge becomes none.
+class IDOBulgeSnap : public virtual IDOInterface {
+public:
+    static constexpr TGuid IID = MakeGuid("{E38251BB-890A-4305-8433-6F4E62340070}");
+    virtual void SetBulgeSnap(bool requested) = 0;
+};
+
 class IDOColorSpec : public virtual IDOInterface {
 public:
     static constexpr TGuid IID = MakeGuid("{405F7333-8D50-11D1-A1CA-0060976E9510}");

@@ -142,12 +142,29 @@ void TCurveGhost::Apply(TShiftState shift)
 
 void TCurveGhost::Move(TPoint offset, TShiftState shift)
 {
+    // A bulged text straightens when the drag leaves it only slightly bent,
+    // except while its middle is wrapped onto a circle.
+    const TIntfRef<IDOBulgeSnap> snap = Supports<IDOBulgeSnap>(&Clone());
+    if (snap)
+        snap->SetBulgeSnap(!(HandleIndex() == kCurveMiddleHandle && circularFor(shift)));
     switch (HandleIndex()) {
     case kCurveStartHandle: moveEnd(true, offset, shift); break;
     case kCurveEndHandle: moveEnd(false, offset, shift); break;
     case kCurveMiddleHandle: moveMiddle(offset, shift); break;
     default: break;
     }
+    if (snap)
+        snap->SetBulgeSnap(false);
+}
+
+bool TCurveGhost::circularFor(TShiftState shift) const
+{
+    const TShiftState keys = shift & (ssShift | ssAlt);
+    if (keys == ssAlt)
+        return false;
+    if (keys == (ssShift | ssAlt))
+        return !MoveSettings().CircumMove;
+    return MoveSettings().CircumMove;
 }
 
 void TCurveGhost::moveEnd(bool start, TPoint offset, TShiftState shift)
@@ -208,14 +225,7 @@ void TCurveGhost::moveMiddle(TPoint offset, TShiftState shift)
     const TPoint m = curve->GetMiddlePoint();
     TPoint p{m.x + offset.x, m.y + offset.y};
 
-    bool circular = MoveSettings().CircumMove;
-    const TShiftState keys = shift & (ssShift | ssAlt);
-    if (keys == ssAlt)
-        circular = false;
-    else if (keys == (ssShift | ssAlt))
-        circular = !circular;
-
-    if (circular) {
+    if (circularFor(shift)) {
         const TPoint centre = RectCenter(Limit());
         const long double radius = std::max<long double>(PointDistance(p, centre), kMinimumWrapRadius);
         const long double half = figureHalfLength(s, m, e) / radius;

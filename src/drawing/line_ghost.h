@@ -38,6 +38,8 @@ protected:
 
 private:
     void moveEnd(bool start, TPoint offset, TShiftState shift);
+    // Whether the middle point wraps onto a circle about the site's centre.
+    bool circularFor(TShiftState shift) const;
     void moveMiddle(TPoint offset, TShiftState shift);
     void endEdit();
 

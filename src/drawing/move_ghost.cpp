@@ -7,6 +7,7 @@
 #include "drawing/draw_site.h"
 #include "drawing/ghost_geometry.h"
 #include "drawing/object_copy.h"
+#include "graphics/arc_geometry.h"
 #include "graphics/canvas.h"
 #include "graphics/rect_utils.h"
 
@@ -18,6 +19,14 @@
 namespace orvella {
 
 namespace {
+
+// A rectangle-based figure laid out along an arc (bulged text): its three
+// curve points do not lie on one line.
+bool isArc(TDrawObject& object)
+{
+    const TIntfRef<IDOCurve> curve = Supports<IDOCurve>(&object);
+    return curve && SignedSagitta(curve->GetStartPoint(), curve->GetMiddlePoint(), curve->GetEndPoint()) != 0;
+}
 
 int32_t truncatedCoordinate(long double value)
 {
@@ -130,8 +139,19 @@ void TMoveGhost::Move(TPoint offset, TShiftState shift)
         cloneRotate->SetAngle(angle);
     const TRect now = cloneBounds->GetLogicalBounds();
     cloneBounds->MoveBy(r.Left - now.Left, r.Top - now.Top);
-    if (turn && *turn != 0 && cloneRotate)
+    if (turn && *turn != 0 && cloneRotate) {
+        if (const TIntfRef<IDOPosition> position = Supports<IDOPosition>(&Clone()); position && isArc(Clone())) {
+            // An arc turns about its rectangle's centre, which lies off the
+            // middle of the arc: that centre first goes round the middle of
+            // the bounds, so that the arc stays on its circle.
+            const TPoint pivot = RectCenter(cloneBounds->GetLogicalBounds());
+            const TPoint centre{position->GetLeft() + position->GetWidth() / 2,
+                                position->GetTop() + position->GetHeight() / 2};
+            const TPoint turned = TurnPoint(centre, pivot, *turn);
+            cloneBounds->MoveBy(turned.x - centre.x, turned.y - centre.y);
+        }
         cloneRotate->SetAngle(angle + *turn);
+    }
 }
 
 void TMoveGhost::Draw(TCanvas& canvas)

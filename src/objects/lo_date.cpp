@@ -121,10 +121,28 @@ void TLODate::SetDate(double date)
     reformat();
 }
 
+void TLODate::SetUpdateFlag(TDateUpdateFlag flag)
+{
+    if (flag == updateFlag_)
+        return;
+    updateFlag_ = flag;
+    Changed();
+}
+
+// The new format or date is itself a change, even when the text it gives
+// reads as before; the text's own change joins it in one report.
 void TLODate::reformat()
 {
     const QString text = FormatDate(QString::fromStdString(format_), DateTimeFromDays(date_));
-    SetText({text.toStdString()});
+    BeginUpdate();
+    try {
+        SetText({text.toStdString()});
+        Changed();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
 }
 
 void TLODate::Assign(const TDrawObject& source)

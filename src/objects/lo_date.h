@@ -29,7 +29,7 @@ public:
     double Date() const { return date_; }
     void SetDate(double date);
     TDateUpdateFlag UpdateFlag() const { return updateFlag_; }
-    void SetUpdateFlag(TDateUpdateFlag flag) { updateFlag_ = flag; }
+    void SetUpdateFlag(TDateUpdateFlag flag);
 
     void Assign(const TDrawObject& source) override;
 

@@ -15,6 +15,22 @@ const TClassInfo& TLOWizardText::StaticClassInfo()
     return info;
 }
 
+void TLOWizardText::SetWizInputEnable(bool enable)
+{
+    if (enable == wizInputEnable_)
+        return;
+    wizInputEnable_ = enable;
+    Changed();
+}
+
+void TLOWizardText::SetWizInputCaption(const std::string& caption)
+{
+    if (caption == wizInputCaption_)
+        return;
+    wizInputCaption_ = caption;
+    Changed();
+}
+
 void TLOWizardText::Assign(const TDrawObject& source)
 {
     TLOText::Assign(source);
@@ -47,7 +63,9 @@ void TLOShadeText::SetShadeShadowEnable(bool enable)
     if (enable == shadeShadowEnable_)
         return;
     shadeShadowEnable_ = enable;
+    // The room kept for the blur changes the bounds.
     UpdateBounds();
+    Changed();
     Invalidate();
 }
 
@@ -56,7 +74,7 @@ void TLOShadeText::SetShadeShadowSize(int32_t size)
     if (size == shadeShadowSize_)
         return;
     shadeShadowSize_ = size;
-    Invalidate();
+    Changed();
 }
 
 void TLOShadeText::SetShadeShadowBold(bool bold)
@@ -64,6 +82,7 @@ void TLOShadeText::SetShadeShadowBold(bool bold)
     if (bold == shadeShadowBold_)
         return;
     shadeShadowBold_ = bold;
+    Changed();
     Invalidate();
 }
 

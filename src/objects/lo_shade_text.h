@@ -13,9 +13,9 @@ class TLOWizardText : public TLOText, public IDOWizardInput {
 
 public:
     bool WizInputEnable() const { return wizInputEnable_; }
-    void SetWizInputEnable(bool enable) override { wizInputEnable_ = enable; }
+    void SetWizInputEnable(bool enable) override;
     const std::string& WizInputCaption() const { return wizInputCaption_; }
-    void SetWizInputCaption(const std::string& caption) override { wizInputCaption_ = caption; }
+    void SetWizInputCaption(const std::string& caption) override;
     bool GetWizInputEnable() const override { return wizInputEnable_; }
     std::string GetWizInputCaption() const override { return wizInputCaption_; }
 

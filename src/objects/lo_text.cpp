@@ -186,16 +186,22 @@ void TLOText::SetDistortionRatio(int32_t ratio)
     engineChanged();
 }
 
+// An outline is never drawn without a width: one unit at least (a stream
+// is read as it stands; Loaded mends it).
 void TLOText::SetOutline(bool outline)
 {
     if (outline == outline_)
         return;
     outline_ = outline;
+    if (outline_ && outLineWidth_ < 1 && !IsLoading())
+        outLineWidth_ = 1;
     engineChanged();
 }
 
 void TLOText::SetOutLineWidth(int32_t width)
 {
+    if (!IsLoading())
+        width = std::max(width, outline_ ? 1 : 0);
     if (width == outLineWidth_)
         return;
     outLineWidth_ = width;
@@ -247,6 +253,22 @@ void TLOText::SetAutoSize(bool autoSize)
     engineChanged();
 }
 
+void TLOText::SetFieldNo(int32_t field)
+{
+    if (field == fieldNo_)
+        return;
+    fieldNo_ = field;
+    Changed();
+}
+
+void TLOText::SetFieldType(TFieldType type)
+{
+    if (type == fieldType_)
+        return;
+    fieldType_ = type;
+    Changed();
+}
+
 void TLOText::SetDiagonalAlign(int32_t value)
 {
     if (value == 1 || value == 4)
@@ -265,9 +287,15 @@ TPoint TLOText::ShadowOffset() const { return PlainShadowOffset(); }
 
 void TLOText::SetBoundsRect(const TRect& rect)
 {
+    const TRect normal{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                       std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};
+    if (normal != Rect()) {
+        // The text turns about the rectangle's centre: it moves first, so
+        // that the bounds the base computes for the site are the new ones.
+        rotator_.SetCentre(RectCenter(normal));
+        dropOutlines();
+    }
     TLORectBase::SetBoundsRect(rect);
-    rotator_.SetCentre(RectCenter(Rect()));
-    dropOutlines();
 }
 
 void TLOText::ApplyAutoSize()
@@ -384,7 +412,19 @@ TRect TLOText::GetLogicalBounds() const
     }
     const TRect r = Rect();
     const TRect grown = UnionRect(InflateRect(r, outLineWidth_, outLineWidth_), OffsetRect(r, shadow.x, shadow.y));
-    return turnedBounds(grown);
+    TRect bounds = turnedBounds(grown);
+    if (IsDistorted()) {
+        // Many patterns push the glyphs beyond the rectangle; the shadow is
+        // the same outline moved on the page. One unit more keeps the
+        // anti-aliased edge.
+        const TStroke& outline = DistortedOutline();
+        if (outline.Count() > 0) {
+            const int32_t grow = outLineWidth_ + 1;
+            const TRect ink = InflateRect(outline.Bounds(), grow, grow);
+            bounds = UnionRect(bounds, UnionRect(ink, OffsetRect(ink, shadow.x, shadow.y)));
+        }
+    }
+    return bounds;
 }
 
 bool TLOText::HitTest(TPoint logical)
@@ -498,7 +538,11 @@ void TLOText::SetMiddlePoint(TPoint point)
     if (d == 0)
         return;
     const double mx = (double(a.x) + b.x) / 2, my = (double(a.y) + b.y) / 2;
+    BeginUpdate();
     SetBulge(RoundHalfAway(((point.x - mx) * dy - (point.y - my) * dx) / d));
+    if (snapRequested_)
+        snapBulge();
+    EndUpdate();
 }
 
 void TLOText::BeginEdit()
@@ -508,16 +552,13 @@ void TLOText::BeginEdit()
     snapRequested_ = false;
 }
 
-void TLOText::EndEdit()
+void TLOText::EndEdit() { snapRequested_ = false; }
+
+void TLOText::snapBulge()
 {
-    if (!snapRequested_)
-        return;
-    snapRequested_ = false;
     if (Bulge() > -50 && Bulge() < 50 && Bulge() != 0) {
-        BeginUpdate();
         SetBulge(0);
         SetBoundsRect(CenterRectAt(Rect(), editMiddle_));
-        EndUpdate();
     }
 }
 
@@ -615,6 +656,8 @@ void* TLOText::QueryInterface(const TGuid& iid)
         return Offer<IDOColorSpec>(this);
     if (iid == IDOCurve::IID && (IsBulged() || distortion_->IsEmpty()))
         return Offer<IDOCurve>(this);
+    if (iid == IDOBulgeSnap::IID)
+        return Offer<IDOBulgeSnap>(this);
     if (iid == IDOAlign::IID)
         return Offer<IDOAlign>(this);
     if (iid == IDOFont::IID)

@@ -29,6 +29,7 @@ class TLOText : public TLORectBase,
                 public IDOFeedAngle,
                 public IDOColorSpec,
                 public IDOCurve,
+                public IDOBulgeSnap,
                 public IDOAlign,
                 public IDOFont,
                 public IDOVertical,
@@ -92,9 +93,9 @@ public:
     int32_t Bulge() const { return engine_.Bulge(); }
     void SetBulge(int32_t bulge) { engine_.SetBulge(bulge); }
     int32_t FieldNo() const { return fieldNo_; }
-    void SetFieldNo(int32_t field) { fieldNo_ = field; }
+    void SetFieldNo(int32_t field);
     TFieldType FieldType() const { return fieldType_; }
-    void SetFieldType(TFieldType type) { fieldType_ = type; }
+    void SetFieldType(TFieldType type);
     bool HanToZen() const { return engine_.HanToZen(); }
     void SetHanToZen(bool value) { engine_.SetHanToZen(value); }
     bool NumToKnj() const { return engine_.NumToKnj(); }
@@ -118,10 +119,10 @@ public:
     virtual TPoint ShadowOffset() const;
     TPoint PlainShadowOffset() const;
     void ApplyAutoSize();
-    // Glyph outlines of the text in place; kept until the next paint or change.
-    const TStroke& GlyphOutline();
+    // Glyph outlines of the text in place; kept until the next change.
+    const TStroke& GlyphOutline() const;
     // The outlines after distortion and rotation.
-    const TStroke& DistortedOutline();
+    const TStroke& DistortedOutline() const;
     void PaintText(TCanvas& canvas, TColorSpec& fill, TColorSpec* outline);
     // The distortion pattern was replaced or cleared in place.
     void PatternChanged() { engineChanged(); }
@@ -163,8 +164,10 @@ public:
     void EndEdit() override;
     TPoint GetMiddlePoint() const override;
     void SetMiddlePoint(TPoint point) override;
-    // An interactive bulge change asks for snapping to straight.
-    void RequestBulgeSnap() { snapRequested_ = true; }
+    // While an interactive bulge change asks for it, a bulge within 49
+    // units of straight becomes straight, centred where the chord's middle
+    // was when the edit began.
+    void SetBulgeSnap(bool requested) override { snapRequested_ = requested; }
 
 protected:
     // The colour layer, the shadow and the text; descendants add to it.
@@ -214,16 +217,17 @@ private:
     std::unique_ptr<TShadowColorAccess> shadowAccess_;
     mutable std::unique_ptr<TStringList> linesStore_;
 
-    std::optional<TStroke> glyphOutline_;
-    std::optional<TStroke> distortedOutline_;
+    mutable std::optional<TStroke> glyphOutline_;
+    mutable std::optional<TStroke> distortedOutline_;
     // Bulge editing: the chord's midpoint when the edit began.
+    void snapBulge();
     TPoint editMiddle_{0, 0};
     bool snapRequested_ = false;
     bool renderingLayer_ = false;
 };
 
-// Whether distorted text is drawn with anti-aliased edges (the setting
-// "AntiAliasDistortionText", read at start-up).
+// Whether distorted text is drawn with anti-aliased edges: the start-up
+// switch read from the setting "AntiAliasDistortionText".
 bool AntiAliasDistortionText();
 void SetAntiAliasDistortionText(bool on);
 

@@ -4,11 +4,13 @@
 
 #include "objects/lo_text.h"
 
+#include "frame/startup_switches.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/canvas_guards.h"
 #include "graphics/gaussian_blur.h"
 #include "graphics/rect_utils.h"
+#include "objects/widened_path.h"
 #include "platform/win_math.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@
 namespace orvella {
 
 namespace {
-
-bool antiAliasDistortion = true;
 
 // A scratch bitmap of the mask's size drawing with the mask's mapping.
 std::unique_ptr<TBitmap> scratchLike(TBitmap& mask, TPixelFormat format)
@@ -73,11 +73,11 @@ TStroke offsetStroke(const TStroke& stroke, TPoint offset)
 
 }  // namespace
 
-bool AntiAliasDistortionText() { return antiAliasDistortion; }
+bool AntiAliasDistortionText() { return StartupSwitches().AntiAliasDistortionText; }
 
-void SetAntiAliasDistortionText(bool on) { antiAliasDistortion = on; }
+void SetAntiAliasDistortionText(bool on) { StartupSwitches().AntiAliasDistortionText = on; }
 
-const TStroke& TLOText::GlyphOutline()
+const TStroke& TLOText::GlyphOutline() const
 {
     if (!glyphOutline_) {
         glyphOutline_.emplace();
@@ -86,9 +86,10 @@ const TStroke& TLOText::GlyphOutline()
     return *glyphOutline_;
 }
 
-const TStroke& TLOText::DistortedOutline()
+const TStroke& TLOText::DistortedOutline() const
 {
-    if (distortion_->IsEmpty())
+    // A bulged text keeps its pattern but is never distorted.
+    if (!IsDistorted())
         return GlyphOutline();
     if (distortedOutline_)
         return *distortedOutline_;
@@ -127,13 +128,19 @@ void TLOText::PaintText(TCanvas& canvas, TColorSpec& fill, TColorSpec* outline)
     const bool distorted = IsDistorted();
     if (outline) {
         const TStroke& path = DistortedOutline();
-        // The stroke is twice the width: its inner half lies under the fill.
-        canvas.Pen().Style = TPenStyle::psSolid;
-        canvas.Pen().Width = 2 * outLineWidth_;
-        canvas.Pen().Color = outline->Color();
-        canvas.Brush().Style = TBrushStyle::bsClear;
-        path.MakePath(canvas);
-        canvas.StrokePath();
+        // The band is twice the width: its inner half lies under the fill.
+        if (outline->Kind() == TColorSpecKind::cskSolid) {
+            canvas.Pen().Style = TPenStyle::psSolid;
+            canvas.Pen().Width = 2 * outLineWidth_;
+            canvas.Pen().Color = outline->Color();
+            canvas.Brush().Style = TBrushStyle::bsClear;
+            path.MakePath(canvas);
+            canvas.StrokePath();
+        } else {
+            // A gradient or picture fills the band the pen would cover.
+            CombineClipWithArea(canvas, WidenPath(StrokePath(path), 2.0 * outLineWidth_, TPenCap::Round), RGN_AND);
+            outline->Fill(canvas, bounds);
+        }
         canvas.RestoreDC(saved);
         const int inner = canvas.SaveDC();
         canvas.SetPolyFillMode(WINDING);
@@ -149,8 +156,11 @@ void TLOText::PaintText(TCanvas& canvas, TColorSpec& fill, TColorSpec* outline)
     } else if (distorted && renderingLayer_ && (&fill == shadowColor_.get() || PlainShadowOffset() == TPoint{0, 0})) {
         // The colour layer of the blended path: the mask gives the shape
         // with anti-aliased edges. Over a shadow the text keeps to its
-        // glyphs, so that the shadow's colour stays beside them.
-        fill.Fill(canvas, bounds);
+        // glyphs, so that the shadow's colour stays beside them; the
+        // shadow's colour then covers the whole bounds (it is drawn moved
+        // by the offset), so that no glyph edge is left on black.
+        const TPoint o = &fill == shadowColor_.get() ? PlainShadowOffset() : TPoint{0, 0};
+        fill.Fill(canvas, UnionRect(bounds, OffsetRect(bounds, -o.x, -o.y)));
     } else {
         (distorted ? DistortedOutline() : GlyphOutline()).MakePath(canvas);
         canvas.SelectClipPath(RGN_AND);

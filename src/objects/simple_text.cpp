@@ -269,11 +269,15 @@ std::vector<int32_t> TSimpleText::placeLines(int32_t width, int32_t align) const
         PlaceCharacters(layout.Widths, width, charSpacing_, align, layout);
     }
     std::vector<int32_t> shifts(n, 0);
-    if (feedAngle_ != 0 && (align == 0 || align == 2) && n > 0) {
+    if (feedAngle_ != 0 && align != 3 && n > 0) {
         const double step = std::sin(radians(-feedAngle_)) * (LineHeight() + lineSpacing_);
+        // Left and right aligned lines stay on their side; centred lines
+        // slant about the middle line, so that the text stays centred.
         double first = 0;
         if ((align == 0 && step < 0) || (align == 2 && step >= 0))
             first = -(step * double(n - 1));
+        else if (align == 1)
+            first = -(step * double(n - 1)) / 2;
         for (std::size_t j = 0; j < n; ++j)
             shifts[j] = RoundHalfAway(first + double(j) * step);
     }

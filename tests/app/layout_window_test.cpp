@@ -334,6 +334,42 @@ TEST_F(LayoutWindow, StyleButtonsChangeTheSelectionInOneStepOrTheDefaultsWithout
     EXPECT_EQ(editor.StyleDefaults().Align, 1);
 }
 
+TEST_F(LayoutWindow, SplitLinesKeepTheTextsOwnStyleNotTheToolBarDefaults)
+{
+    TfrmLayout& editor = *editor_;
+    // The tool bar's defaults: bold, centred.
+    editor.Action("actBold")->trigger();
+    editor.Action("actCentering")->trigger();
+    TDrawSite& site = editor.Site();
+    auto instance = DesignerList().CreateInstance("TLOText");
+    auto* text = dynamic_cast<TLOText*>(instance.release());
+    ASSERT_NE(text, nullptr);
+    site.InsertOwnedObject(std::unique_ptr<TDrawObject>(text));
+    text->SetBoundsRect({100, 100, 900, 500});
+    text->SetText({"one", "two"});
+    text->Font().SetSize(40);
+    text->Font().SetStyle(fsItalic);
+    text->SetAlign(2);
+    text->TextColor().SetColor(clRed);
+    site.AddObject(*text);
+    site.SetAllSelected(false);
+    text->SetSelected(true);
+    site.RefreshHandles();
+    editor.Idle();
+    const std::size_t before = site.ObjectCount();
+    ASSERT_TRUE(editor.Action("DSASeparateText")->isEnabled());
+    editor.Action("DSASeparateText")->trigger();
+    ASSERT_EQ(site.ObjectCount(), before + 2);
+    for (std::size_t i = before; i < site.ObjectCount(); ++i) {
+        auto* line = dynamic_cast<TLOText*>(&site.Objects(i));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Font().Size(), 40);
+        EXPECT_EQ(line->Font().Style(), fsItalic);
+        EXPECT_EQ(line->Align(), 2);
+        EXPECT_EQ(line->TextColor().Color(), clRed);
+    }
+}
+
 // Lets the event loop wait once: commands update their state at idle
 // moments, which processing pending events alone never reaches.
 void waitForIdle()

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -151,6 +152,21 @@ TEST_F(TextDialog, EditsCommitAsOneStepThatUndoReverts)
     TfrmTextProperty again;
     EXPECT_TRUE(run<TfrmTextProperty>(text, again, [](TfrmTextProperty& d) { d.accept(); }));
     EXPECT_EQ(ActionList().Count(), 1u);
+}
+
+TEST_F(TextDialog, AnOutlineWidthOfNothingIsNotTaken)
+{
+    auto& text = place(std::make_unique<TLOCurrentText>());
+    text.SetText({"one"});
+    text.SetBoundsRect({100, 100, 600, 300});
+    TfrmTextProperty dialog;
+    EXPECT_TRUE(run<TfrmTextProperty>(text, dialog, [](TfrmTextProperty& d) {
+        d.OutlineBox()->setChecked(true);
+        d.OutlineWidthBox()->setValue(0);
+        d.accept();
+    }));
+    EXPECT_TRUE(text.Outline());
+    EXPECT_EQ(text.OutLineWidth(), 1);
 }
 
 TEST_F(TextDialog, DateDialogFormatsTheChosenDate)

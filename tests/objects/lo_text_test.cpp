@@ -2,7 +2,11 @@
 // (proven against Free Pascal's runtime), the upgrade of older documents,
 // automatic sizing, dates and the pixels it paints.
 
+#include "drawing/action_list.h"
 #include "drawing/draw_site.h"
+#include "drawing/line_ghost.h"
+#include "drawing/move_ghost.h"
+#include "frame/startup_switches.h"
 #include "formats/class_registry.h"
 #include "formats/component_stream.h"
 #include "graphics/bitmap.h"
@@ -16,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace orvella {
 namespace {
@@ -317,6 +324,350 @@ TEST_F(TextObject, BulgedTextPaintsAlongItsArc)
         EXPECT_LE(bounds.Top, bulge > 0 ? 250 : 500) << bulge;
         EXPECT_GE(bounds.Bottom, bulge > 0 ? 500 : 750) << bulge;
     }
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+// Counts the changes an object reports.
+struct ChangeCounter {
+    explicit ChangeCounter(TDrawObject& object)
+        : listener([this](TPersistent*, const TGuid& kind) { count += kind == ObjectChanged; })
+    {
+        object.Notifier().Subscribe(listener);
+    }
+    int count = 0;
+    TListener listener;
+};
+
+TEST_F(TextObject, EveryStoredChangeIsReportedOnceAndAnUnchangedValueNotAtAll)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TLOCurrentText&)> set;
+    };
+    const Case cases[] = {
+        {"ShadeShadowEnable", [](TLOCurrentText& t) { t.SetShadeShadowEnable(true); }},
+        {"ShadeShadowBold", [](TLOCurrentText& t) { t.SetShadeShadowBold(true); }},
+        {"ShadeShadowSize", [](TLOCurrentText& t) { t.SetShadeShadowSize(4); }},
+        {"FieldNo", [](TLOCurrentText& t) { t.SetFieldNo(3); }},
+        {"FieldType", [](TLOCurrentText& t) { t.SetFieldType(TFieldType::ftCreatorEnglish); }},
+        {"wizInputEnable", [](TLOCurrentText& t) { t.SetWizInputEnable(true); }},
+        {"wizInputCaption", [](TLOCurrentText& t) { t.SetWizInputCaption("Title"); }},
+    };
+    for (const Case& c : cases) {
+        TLOCurrentText text;
+        text.SetShadow(8);
+        ChangeCounter changes(text);
+        c.set(text);
+        EXPECT_EQ(changes.count, 1) << c.name;
+        c.set(text);
+        EXPECT_EQ(changes.count, 1) << c.name << " again";
+    }
+}
+
+TEST_F(TextObject, ADateChangeIsReportedEvenWhenTheShownTextStaysTheSame)
+{
+    const double october15 = DaysFromDateTime(QDateTime(QDate(2006, 10, 15), QTime(9, 0)));
+    struct Case {
+        const char* name;
+        std::function<void(TLODate&)> set;
+    };
+    const Case cases[] = {
+        // The month and the day have two digits either way.
+        {"Format", [](TLODate& d) { d.SetFormat(R"(yyyy"/"mm"/"dd)"); }},
+        // Another hour of the same day.
+        {"Date", [october15](TLODate& d) { d.SetDate(october15 + 0.25); }},
+        {"UpdateFlag", [](TLODate& d) { d.SetUpdateFlag(TDateUpdateFlag::dufSave); }},
+    };
+    for (const Case& c : cases) {
+        TLODate date;
+        date.SetFormat(R"(yyyy"/"m"/"d)");
+        date.SetDate(october15);
+        const std::vector<std::string> shown = date.Text();
+        ChangeCounter changes(date);
+        c.set(date);
+        EXPECT_EQ(date.Text(), shown) << c.name;
+        EXPECT_EQ(changes.count, 1) << c.name;
+        c.set(date);
+        EXPECT_EQ(changes.count, 1) << c.name << " again";
+    }
+    // A new text and the new format together are still one change.
+    TLODate date;
+    date.SetDate(october15);
+    ChangeCounter changes(date);
+    date.SetFormat(R"x(yyyy"年"m"月")x");
+    EXPECT_EQ(date.Text(), std::vector<std::string>{"2006年10月"});
+    EXPECT_EQ(changes.count, 1);
+}
+
+// The device bounds a site gives the object's logical bounds.
+TRect expectedDeviceBounds(TDrawSite& site, TDrawObject& object)
+{
+    TRect device = site.LogicalRectToDevice(object.GetLogicalBounds());
+    ++device.Right;
+    ++device.Bottom;
+    return device;
+}
+
+TEST_F(TextObject, ATurnedTextsScreenBoundsFollowEveryMoveAndResize)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TLOCurrentText&)> change;
+    };
+    const Case cases[] = {
+        {"MoveBy", [](TLOCurrentText& t) { t.MoveBy(300, 120); }},
+        {"SetLeft", [](TLOCurrentText& t) { t.SetLeft(900); }},
+        {"SetTop", [](TLOCurrentText& t) { t.SetTop(700); }},
+        {"SetExtent", [](TLOCurrentText& t) { t.SetExtent(900, 700); }},
+    };
+    for (const Case& c : cases) {
+        TDrawSite site;
+        site.Scaler().SetUnitDPI(254);
+        site.SetLogWidth(2000);
+        site.SetLogHeight(2000);
+        auto owned = std::make_unique<TLOCurrentText>();
+        TLOCurrentText& text = *owned;
+        site.InsertOwnedObject(std::move(owned));
+        text.SetText({"Turned"});
+        text.SetBoundsRect({200, 200, 800, 400});
+        text.SetAngle(30);
+        site.AddObject(text);
+        ASSERT_EQ(text.BoundsRect(), expectedDeviceBounds(site, text));
+        c.change(text);
+        EXPECT_EQ(text.BoundsRect(), expectedDeviceBounds(site, text)) << c.name;
+        // The middle of the text is where a click finds it.
+        EXPECT_TRUE(text.HitTest(RectCenter(text.Rect()))) << c.name;
+    }
+}
+
+// A text whose top edge rises by half its height in the middle: the warped
+// glyphs stand well above the rectangle.
+void archTopEdge(TLOText& text)
+{
+    TCoonsDistortion& pattern = text.CoonsDistortion();
+    pattern.SetIdentityPattern();
+    pattern.SetEdgeCount(TCoonsDistortion::ceTop, 3);
+    pattern.SetPoint(TCoonsDistortion::ceTop, 0, {0, 0});
+    pattern.SetPoint(TCoonsDistortion::ceTop, 1, {0.5L, -0.5L});
+    pattern.SetPoint(TCoonsDistortion::ceTop, 2, {1, 0});
+    text.PatternChanged();
+}
+
+TEST_F(TextObject, DistortedTextIsPaintedWhollyWithItsShadowAndNoDarkFringe)
+{
+    for (const bool blended : {false, true}) {
+        SetAntiAliasDistortionText(blended);
+        TLOCurrentText text;
+        text.SetText({"WWWW"});
+        text.SetBoundsRect({100, 300, 1100, 700});
+        text.TextColor().SetColor(clBlue);
+        text.ShadowColor().SetColor(clRed);
+        text.SetShadow(8);
+        archTopEdge(text);
+        ASSERT_TRUE(text.IsDistorted());
+        ASSERT_EQ(text.NeedsBlend(), blended);
+        const TRect outline = text.DistortedOutline().Bounds();
+        ASSERT_LT(outline.Top, 200) << "the pattern lifts the glyphs above the rectangle";
+        const TPoint shadow = text.ShadowOffset();
+        const TRect bounds = text.GetLogicalBounds();
+        for (const TRect& ink : {outline, OffsetRect(outline, shadow.x, shadow.y)})
+            EXPECT_EQ(UnionRect(bounds, ink), bounds) << "blended " << blended;
+
+        TBitmap bitmap(1200, 1000);
+        std::memset(bitmap.Bits(), 0xFF, bitmap.ByteCount());
+        text.PaintTo(bitmap.Canvas());
+        // Ink above the rectangle: the lifted glyphs are not cut off.
+        int painted = 0;
+        for (int32_t y = outline.Top; y < 280; ++y)
+            for (int32_t x = 100; x < 1100; ++x)
+                painted += bitmap.GetPixelColor(x, y) != clWhite;
+        EXPECT_GT(painted, 2000) << "blended " << blended;
+        // Every pixel is white, blue, red or a mix of them: none is dark.
+        int dark = 0;
+        for (int32_t y = 0; y < 1000; ++y)
+            for (int32_t x = 0; x < 1200; ++x) {
+                const TColor c = bitmap.GetPixelColor(x, y);
+                dark += std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 100;
+            }
+        EXPECT_EQ(dark, 0) << "blended " << blended;
+    }
+    SetAntiAliasDistortionText(true);
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST_F(TextObject, ABulgedTextKeepsItsPatternYetPaintsAlongItsArcWithItsOutline)
+{
+    TLOCurrentText text;
+    text.SetText({"ABCDEFGH"});
+    text.SetAlign(1);
+    text.SetBoundsRect({100, 400, 1100, 600});
+    archTopEdge(text);
+    text.SetBulge(250);
+    text.SetOutline(true);
+    text.SetOutLineWidth(5);
+    ASSERT_FALSE(text.IsDistorted());
+    TBitmap bitmap(1200, 1200);
+    std::memset(bitmap.Bits(), 0xFF, bitmap.ByteCount());
+    text.Paint(bitmap.Canvas());
+    EXPECT_GT(darkShare(bitmap, {500, 200, 700, 420}), 0.02);
+    EXPECT_EQ(darkShare(bitmap, {0, 700, 1200, 1200}), 0);
+}
+
+TEST_F(TextObject, AGradientOutlineShowsItsColoursAlongTheGlyphs)
+{
+    TLOCurrentText text;
+    text.Font().SetSize(MulDiv(300, 72, 254));
+    text.SetText({"WWWW"});
+    text.SetBoundsRect({0, 0, 1200, 400});
+    // The rectangle the glyphs fill, so that the gradient runs along them.
+    text.SetBoundsRect(text.Engine().TextBounds(text.Rect()));
+    const TRect ink = text.Rect();
+    ASSERT_GT(RectWidth(ink), 400);
+    text.TextColor().SetColor(clWhite);
+    text.SetOutline(true);
+    text.SetOutLineWidth(20);
+    TColorSpec& outline = text.OutlineColor();
+    outline.SetKind(TColorSpecKind::cskGradation);
+    outline.SetGradDir(TGradDir::rgdLeftToRight);
+    outline.GradColors().SetColors({clRed, clBlue});
+    TBitmap bitmap(1300, 500);
+    std::memset(bitmap.Bits(), 0, bitmap.ByteCount());
+    text.Paint(bitmap.Canvas());
+    // Red outline pixels on the left, blue on the right, none of the
+    // gradient's solid stand-in colour elsewhere.
+    const auto count = [&](int32_t from, int32_t to, auto wanted) {
+        int n = 0;
+        for (int32_t y = 0; y < 500; ++y)
+            for (int32_t x = std::max(from, 0); x < std::min(to, 1300); ++x)
+                n += wanted(bitmap.GetPixelColor(x, y));
+        return n;
+    };
+    const auto reddish = [](TColor c) { return GetRValue(c) > 180 && GetBValue(c) < 100 && GetGValue(c) < 100; };
+    const auto bluish = [](TColor c) { return GetBValue(c) > 180 && GetRValue(c) < 100 && GetGValue(c) < 100; };
+    const int32_t fifth = RectWidth(ink) / 5;
+    EXPECT_GT(count(ink.Left, ink.Left + fifth, reddish), 200);
+    EXPECT_GT(count(ink.Right - fifth, ink.Right, bluish), 200);
+    EXPECT_EQ(count(ink.Right - fifth, ink.Right, reddish), 0);
+}
+
+TEST_F(TextObject, AnOutlineAlwaysHasAWidth)
+{
+    TLOCurrentText text;
+    EXPECT_EQ(text.OutLineWidth(), 0);
+    text.SetOutline(true);
+    EXPECT_EQ(text.OutLineWidth(), 1);
+    text.SetOutLineWidth(0);
+    EXPECT_EQ(text.OutLineWidth(), 1);
+    text.SetOutLineWidth(12);
+    text.SetOutline(false);
+    EXPECT_EQ(text.OutLineWidth(), 12);
+}
+
+TEST_F(TextObject, TheAntiAliasSwitchDecidesWhetherDistortedTextIsBlended)
+{
+    TLOCurrentText text;
+    text.SetText({"WWWW"});
+    text.SetBoundsRect({0, 0, 1000, 400});
+    archTopEdge(text);
+    StartupSwitches().AntiAliasDistortionText = false;
+    EXPECT_FALSE(text.NeedsBlend());
+    StartupSwitches().AntiAliasDistortionText = true;
+    EXPECT_TRUE(text.NeedsBlend());
+}
+
+class BulgedTextDrag : public TextObject {
+protected:
+    void SetUp() override
+    {
+        TextObject::SetUp();
+        site.Scaler().SetUnitDPI(254);
+        site.SetLogWidth(2000);
+        site.SetLogHeight(2000);
+        auto owned = std::make_unique<TLOCurrentText>();
+        text = owned.get();
+        site.InsertOwnedObject(std::move(owned));
+        text->SetText({"ABCDEFGH"});
+        text->SetAlign(1);
+        text->SetBoundsRect({500, 300, 1500, 500});
+        site.AddObject(*text);
+        saved = MoveSettings();
+        ActionList().Clear();
+    }
+    void TearDown() override
+    {
+        MoveSettings() = saved;
+        ActionList().Clear();
+        TextObject::TearDown();
+    }
+    // Drags the ghost from the given point by offset and lets go.
+    static void drag(TGhost& ghost, TDrawSite& site, TPoint from, TPoint offset)
+    {
+        ghost.Start(site, site.LogicalClientRect(), from, 0);
+        ghost.Move(offset, 0);
+        ghost.Apply(0);
+    }
+
+    TDrawSite site;
+    TLOCurrentText* text = nullptr;
+    TMoveSettings saved;
+};
+
+TEST_F(BulgedTextDrag, ASlightBulgeSnapsBackToStraightExceptWhenWrappedOnTheCircle)
+{
+    for (const bool circular : {false, true}) {
+        MoveSettings().CircumMove = circular;
+        text->SetBulge(200);
+        const TPoint middle = text->GetMiddlePoint();
+        const TPoint chordMiddle = RectCenter(text->Rect());
+        {
+            TCurveGhost ghost(*text, kCurveMiddleHandle);
+            // Down to 30 units above the chord.
+            drag(ghost, site, middle, {0, 170});
+        }
+        if (circular) {
+            EXPECT_NE(text->Bulge(), 0) << "wrapped onto the circle";
+        } else {
+            EXPECT_EQ(text->Bulge(), 0);
+            EXPECT_EQ(RectCenter(text->Rect()), chordMiddle);
+        }
+    }
+    // A clear bulge stays.
+    MoveSettings().CircumMove = false;
+    text->SetBulge(200);
+    TCurveGhost ghost(*text, kCurveMiddleHandle);
+    drag(ghost, site, text->GetMiddlePoint(), {0, 100});
+    EXPECT_EQ(text->Bulge(), 100);
+}
+
+TEST_F(BulgedTextDrag, MovedRoundTheCentreItStaysOnItsCircle)
+{
+    text->SetBulge(250);
+    MoveSettings().CircumMove = true;
+    MoveSettings().CircumRotate = true;
+    MoveSettings().CircumPhased = false;
+    const TPoint centre{1000, 1000};
+    const TRect before = text->GetLogicalBounds();
+    const TPoint c0 = RectCenter(before);
+    const double radius = std::hypot(c0.x - centre.x, c0.y - centre.y);
+    // A quarter turn clockwise about the centre: from above it to its right.
+    const TPoint from{1000, 300}, to{1700, 1000};
+    TMoveGhost ghost(*text);
+    drag(ghost, site, from, {to.x - from.x, to.y - from.y});
+    EXPECT_EQ(text->Angle(), 90);
+    const TPoint c1 = RectCenter(text->GetLogicalBounds());
+    EXPECT_NEAR(std::hypot(c1.x - centre.x, c1.y - centre.y), radius, 10);
+    EXPECT_NEAR(c1.x, centre.x + (centre.y - c0.y), 10);
+    EXPECT_NEAR(c1.y, centre.y + (c0.x - centre.x), 10);
 }
 
 }  // namespace

@@ -122,11 +122,19 @@ TEST_F(FakeFonts, FeedAngleSlantsLinesInsideTheRectangle)
     // Lines move left going down, so the first line starts furthest right.
     EXPECT_EQ(slanted.Left, straight.Left);
     EXPECT_NEAR(slanted.Right, straight.Right - 2 * step, 1.0);
-    // Centred lines ignore the feed angle.
+    // Centred lines slant about the middle line: the text stays centred
+    // and widens by the same slant.
     text.SetAlign(1);
     const TRect centred = text.TextBounds(rect);
     text.SetFeedAngle(0);
-    EXPECT_EQ(text.TextBounds(rect), centred);
+    const TRect upright = text.TextBounds(rect);
+    EXPECT_NEAR(RectWidth(centred), RectWidth(upright) - 2 * step, 1.0);
+    EXPECT_NEAR(centred.Left + centred.Right, upright.Left + upright.Right, 1.0);
+    // Justified lines fill the width and stay upright.
+    text.SetAlign(3);
+    const TRect justified = text.TextBounds(rect);
+    text.SetFeedAngle(30);
+    EXPECT_EQ(text.TextBounds(rect), justified);
 }
 
 TEST_F(FakeFonts, ShownLinesUsePlaceholderAndConversions)
