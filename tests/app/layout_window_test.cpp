@@ -36,6 +36,7 @@
 #include "objects/lo_qr_code.h"
 #include "objects/lo_text.h"
 #include "paper/face_info.h"
+#include "graphics/bitmap.h"
 #include "graphics/rect_utils.h"
 #include "paper/extra_info.h"
 
@@ -699,6 +700,93 @@ TEST_F(LayoutWindow, TheScreenShowsWhatPrintsNothingInTheHoleOrBeyondTheDisc)
     EXPECT_EQ(at({disc.Left + 30, disc.Top + 30}), QColor(Qt::white)) << "the corner beside the disc";
     EXPECT_EQ(at({c.x, (disc.Top + c.y) / 2 - 50}), QColor(Qt::red)) << "the ring";
 }
+
+// The site painted whole into a picture of its size.
+QImage paintedWhole(TDrawSite& site)
+{
+    TBitmap frame(site.Width(), site.Height(), TPixelFormat::pf24bit);
+    site.PaintWindow(frame.Canvas(), {0, 0, site.Width(), site.Height()});
+    return frame.AsImage().copy();
+}
+
+// Every pixel that differs between the two pictures lies in what the site
+// asked its window to repaint; answers how many lie outside it.
+int changedOutside(const QImage& before, const QImage& after, const QRegion& invalidated)
+{
+    int outside = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !invalidated.contains(QPoint(x, y)))
+                ++outside;
+    return outside;
+}
+
+struct RepaintCase {
+    int32_t zoom;
+};
+
+class LayoutRepaint : public LayoutWindow, public ::testing::WithParamInterface<RepaintCase> {};
+
+TEST_P(LayoutRepaint, EveryChangedPixelIsAskedToBeRepainted)
+{
+    TfrmLayout& editor = *editor_;
+    editor.SetZoom(GetParam().zoom);
+    TDrawSite& site = editor.Site();
+    TDrawObject& rect = addRect({101, 63, 303, 207});
+    TColorSpec grey;
+    grey.SetColor(0xC0C0C0);
+    Supports<IDOOptionalColorSpec>(&rect)->SetColorSpec(grey);
+    Supports<IDOOptionalColorSpec>(&rect)->SetDisabled(false);
+    site.RefreshHandles();
+
+    QRegion invalidated;
+    const auto forward = site.Host.Invalidate;
+    site.Host.Invalidate = [&](const TRect& r) {
+        invalidated += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        forward(r);
+    };
+    const auto step = [&](const char* what, const std::function<void()>& act) {
+        const QImage before = paintedWhole(site);
+        invalidated = {};
+        act();
+        site.RefreshHandles();
+        EXPECT_EQ(changedOutside(before, paintedWhole(site), invalidated), 0) << what;
+    };
+    step("deselect", [&] { site.SetAllSelected(false); });
+    step("select", [&] { rect.SetSelected(true); });
+    step("arrow key", [&] { QTest::keyClick(editor.SiteWidget(), Qt::Key_Right); });
+    step("undo", [&] { ActionList().Undo(); });
+    step("turn", [&] { Supports<IDORotate>(&rect)->SetAngle(30); });
+    site.Host.Invalidate = forward;
+}
+
+// The window's own copy of the site follows the partial repaints.
+TEST_P(LayoutRepaint, TheWindowShowsWhatTheSitePaints)
+{
+    TfrmLayout& editor = *editor_;
+    editor.SetZoom(GetParam().zoom);
+    TDrawSite& site = editor.Site();
+    TDrawObject& rect = addRect({101, 63, 303, 207});
+    site.RefreshHandles();
+    QWidget& window = *editor.SiteWidget();
+    window.repaint();
+    QTest::qWait(50);
+    site.SetAllSelected(false);
+    site.RefreshHandles();
+    QTest::qWait(50);
+    site.Host.ShowScreen({0, 0, site.Width(), site.Height()});
+    const QImage shown = window.grab().toImage();
+    site.Invalidate();
+    const QImage whole = window.grab().toImage();
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    (void)rect;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, LayoutRepaint, ::testing::Values(RepaintCase{100}, RepaintCase{109}, RepaintCase{200}));
 
 TEST_F(LayoutWindow, APictureFileDroppedOnTheWindowBecomesAnImageObject)
 {
