@@ -157,6 +157,8 @@ void Drag(QPoint from, QPoint to)
     // In steps, as a hand moves, so that the program sees a drag and not a jump.
     XDo({"mousemove", "--sync", point(from.x()), point(from.y())});
     XDo({"mousedown", "1"});
+    // A hand rests a moment on the button before it moves.
+    pause(250ms);
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
         const QPoint step = from + (to - from) * i / kSteps;

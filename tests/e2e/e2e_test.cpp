@@ -123,6 +123,8 @@ protected:
     }
 
     QRect Face() const { return app_->Face(); }
+    // A click on the face's empty corner, outside the disc: nothing selected.
+    void Deselect() { Click(app_->At(-0.47, -0.47)); }
     QImage Now(const std::string& label) { return Settled(label, Face()); }
 
     // The pixels of what appeared between two pictures, and how many of
@@ -395,7 +397,7 @@ TEST_F(Editing, DoubleClickOpensTheDialogAndTheChangeShows)
     const QImage first = MakeText("First words");
     const QRect box = ChangedBox(empty, first, Face());
     ASSERT_FALSE(box.isEmpty()) << "the new text does not show";
-    Key("Escape");
+    Deselect();
     DoubleClick(box.center());
     std::string dialog = WaitForDialog(app_->MainWindow(), 5s);
     EXPECT_FALSE(dialog.empty()) << "a double click on the text opened no dialog";
@@ -416,11 +418,11 @@ TEST_F(Editing, DoubleClickOpensTheDialogAndTheChangeShows)
     const std::string file = files_.File("edited.ovd");
     ASSERT_TRUE(app_->SaveAs(file));
     EXPECT_NE(app_->Dump(file).find("'Other'"), std::string::npos) << app_->Dump(file);
-    Key("Escape");
+    Deselect();
     const QImage shown = Now("before-quit");
     ASSERT_TRUE(app_->Quit());
     ASSERT_TRUE(app_->Start(file));
-    Key("Escape");
+    Deselect();
     const QImage fresh = Now("reopened");
     EXPECT_LT(ChangedPixels(shown, fresh, Face()), 40) << "the edited face differs from the same face drawn afresh";
 }
@@ -430,7 +432,7 @@ TEST_F(Editing, DoubleClickOpensTheDialogAndTheChangeShows)
 TEST_F(Editing, DragMovesAndUndoRedoFollow)
 {
     const QImage empty = Now("empty");
-    // A rectangle drawn out on the ring, filled by nothing: drag its edge.
+    // A rectangle drawn out on the ring.
     ASSERT_TRUE(OpenMenu("alt+i"));
     Key("r");
     Key("Return");
@@ -439,15 +441,15 @@ TEST_F(Editing, DragMovesAndUndoRedoFollow)
     const QImage drawn = WaitForChange(empty, Face(), 100, "drawn");
     const QRect box = ChangedBox(empty, drawn, Face());
     ASSERT_FALSE(box.isEmpty()) << "the rectangle does not show";
-    Key("Escape");
+    Deselect();
     const QImage placed = Now("placed");
 
-    // Grab its top edge in the middle and move it right and up.
-    const QPoint grip((a.x() + b.x()) / 2, a.y());
+    // Grab it in the middle (it is filled) and move it right and up.
+    const QPoint grip = box.center();
     const QPoint shift(app_->Face().width() / 4, -app_->Face().width() / 8);
     Drag(grip, grip + shift);
     const QImage moved = WaitForChange(placed, Face(), 100, "moved");
-    Key("Escape");
+    Deselect();
     const QImage movedClean = Now("moved-deselected");
     EXPECT_LT(DarkPixels(movedClean, box.adjusted(3, 3, -3, -3)), DarkPixels(placed, box.adjusted(3, 3, -3, -3)) / 4 + 5)
         << "the old place still shows the rectangle";
@@ -456,14 +458,14 @@ TEST_F(Editing, DragMovesAndUndoRedoFollow)
     ASSERT_TRUE(OpenMenu("alt+e"));
     Key("u");
     const QImage undone = WaitForChange(movedClean, Face(), 100, "undone");
-    Key("Escape");
+    Deselect();
     const QImage undoneClean = Now("undone-deselected");
     EXPECT_LT(ChangedPixels(placed, undoneClean, Face()), 40) << "undo does not give back the placed rectangle";
 
     ASSERT_TRUE(OpenMenu("alt+e"));
     Key("r");
     WaitForChange(undoneClean, Face(), 100, "redone");
-    Key("Escape");
+    Deselect();
     const QImage redoneClean = Now("redone-deselected");
     EXPECT_LT(ChangedPixels(movedClean, redoneClean, Face()), 40) << "redo does not move it again";
 
@@ -472,7 +474,7 @@ TEST_F(Editing, DragMovesAndUndoRedoFollow)
     ASSERT_TRUE(app_->SaveAs(file));
     ASSERT_TRUE(app_->Quit());
     ASSERT_TRUE(app_->Start(file));
-    Key("Escape");
+    Deselect();
     EXPECT_LT(ChangedPixels(redoneClean, Now("reopened"), Face()), 40);
 }
 
@@ -483,7 +485,7 @@ TEST_F(Editing, SaveQuitReopenKeepsTheDocument)
     ASSERT_TRUE(OpenMenu("alt+i"));
     Key("e");
     Drag(app_->At(0.18, 0.14), app_->At(0.32, 0.28));
-    Key("Escape");
+    Deselect();
     const QImage before = Now("saved");
     const std::string file = files_.File("kept.ovd");
     ASSERT_TRUE(app_->SaveAs(file));
@@ -495,7 +497,7 @@ TEST_F(Editing, SaveQuitReopenKeepsTheDocument)
     ASSERT_TRUE(app_->Quit());
     ASSERT_TRUE(app_->Start(file));
     EXPECT_NE(Windows("^Orvella - kept").size(), 0u) << "the title does not name the opened file";
-    Key("Escape");
+    Deselect();
     EXPECT_LT(ChangedPixels(before, Now("reopened"), Face()), 40) << "the reopened face looks different";
     const std::string again = files_.File("kept-again.ovd");
     ASSERT_TRUE(app_->SaveAs(again));
@@ -525,7 +527,7 @@ TEST_F(Desktop, QrCodeShowsAtOnceAndSurvivesTwoSaves)
     ASSERT_TRUE(OpenMenu("alt+i"));
     Key("e");
     Drag(app_->At(0.18, 0.14), app_->At(0.32, 0.28));
-    Key("Escape");
+    Deselect();
     const QImage circle = WaitForChange(made, Face(), 100, "circle");
     const std::string file = files_.File("qr.ovd");
     ASSERT_TRUE(app_->SaveAs(file));
@@ -538,7 +540,7 @@ TEST_F(Desktop, QrCodeShowsAtOnceAndSurvivesTwoSaves)
     Key("r");
     Key("Return");
     Drag(app_->At(-0.32, 0.14), app_->At(-0.18, 0.28));
-    Key("Escape");
+    Deselect();
     WaitForChange(circle, Face(), 100, "rectangle");
     const auto saved = std::filesystem::last_write_time(file);
     ASSERT_TRUE(app_->Save());
