@@ -455,7 +455,10 @@ bool Orvella::findFace()
         miss = faceLike(top - 1) ? 0 : miss + 1;
     for (int miss = 0; bottom < inside.bottom() && miss < 4; ++bottom)
         miss = faceLike(bottom + 1) ? 0 : miss + 1;
-    face_ = QRect(QPoint(left, top + 4), QPoint(right, bottom - 4));
+    // The ruler above the face is as white as the face: a disc face is
+    // square, so its top lies a width above its bottom.
+    top = std::max(top + 4, bottom - 4 - (right - left));
+    face_ = QRect(QPoint(left, top), QPoint(right, bottom - 4));
     // The hole's edge: the first dark pixel right of the centre mark.
     const QPoint centre = face_.center();
     holeRadius_ = 0;
