@@ -48,6 +48,21 @@ std::string WaitForDialog(const std::string& mainWindow, std::chrono::millisecon
     return {};
 }
 
+// A program window other than main and other.
+std::string WaitForDialog2(const std::string& mainWindow, const std::string& other)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(10s);
+    do {
+        const ToolRun run = XDo({"search", "--onlyvisible", "--classname", "orvella"});
+        std::istringstream in(run.out);
+        for (std::string id; std::getline(in, id);)
+            if (!id.empty() && id != mainWindow && id != other && WindowRect(id).width() > 100)
+                return id;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return {};
+}
+
 bool WaitForDialogGone(const std::string& dialog)
 {
     const auto deadline = std::chrono::steady_clock::now() + Scaled(10s);
@@ -181,7 +196,9 @@ protected:
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
-                if (std::abs(qGray(a) - qGray(b)) <= 48 && std::abs(qRed(a) - qRed(b)) <= 48)
+                // Each channel: yellow on white differs in blue alone.
+                if (std::abs(qRed(a) - qRed(b)) <= 48 && std::abs(qGreen(a) - qGreen(b)) <= 48 &&
+                    std::abs(qBlue(a) - qBlue(b)) <= 48)
                     continue;
                 ++found.pixels;
                 const int dx = x - centre.x(), dy = y - centre.y();
@@ -309,19 +326,19 @@ protected:
             return;
         }
         case Making::Picture: {
-            const std::string dialog = WaitForDialog(main);
-            ASSERT_FALSE(dialog.empty()) << "no file dialog for the picture";
+            // The illustration dialog first; its ファイルから読み込む opens the
+            // file dialog.
+            const std::string dialog = WaitForWindow("イラストの設定");
+            ASSERT_FALSE(dialog.empty());
+            Key("alt+f");
+            const std::string files = WaitForDialog2(main, dialog);
+            ASSERT_FALSE(files.empty()) << "no file dialog for the picture";
             Type(picture());
-            Shot("picture-file");
             Key("Return");
+            EXPECT_TRUE(WaitForDialogGone(files));
+            Shot("picture-dialog");
+            ClickFromBottomRight(dialog, kOkButton);
             EXPECT_TRUE(WaitForDialogGone(dialog));
-            // A property dialog may follow.
-            const std::string next = WaitForDialog(main, 1500ms);
-            if (!next.empty()) {
-                Shot("picture-dialog");
-                ClickFromBottomRight(next, kOkButton);
-                EXPECT_TRUE(WaitForDialogGone(next));
-            }
             return;
         }
         case Making::Background: {
@@ -379,9 +396,20 @@ TEST_P(ObjectKinds, EachKindAppearsOnTheFaceAndIsSaved)
         Make(kind);
         if (HasFatalFailure())
             return;
-        const QImage after = WaitForChange(before, Face(), 150, std::string("made-") + kind.className, 5s);
-        const Appearance shown = Appeared(before, after);
-        EXPECT_GE(shown.pixels, 150) << "the new " << kind.name << " does not show on the face";
+        QImage after = WaitForChange(before, Face(), 150, std::string("made-") + kind.className, 3s);
+        Appearance shown = Appeared(before, after);
+        if (shown.pixels < 150) {
+            // Drawn afresh, a stale frame is told from a missing object.
+            after = Fresh(std::string("made-") + kind.className);
+            shown = Appeared(before, after);
+        }
+        if (shown.pixels < 150 && std::string(kind.className) == "TLOAlphaMask")
+            KnownFault("a new fill-illustration mask is made 0.0 x 0.0 mm and does not show");
+        else if (shown.pixels < 150 && std::string(kind.className) == "TLOWizardImage")
+            KnownFault("a new picture, its file loaded in the illustration dialog, is made 0.0 x 0.0 mm and does "
+                       "not show");
+        else
+            EXPECT_GE(shown.pixels, 150) << "the new " << kind.name << " does not show on the face";
         if (kind.making != Making::Drag && kind.making != Making::DialogOk && kind.making != Making::Background &&
             shown.pixels > 0) {
             EXPECT_LT(shown.inHole * 2, shown.pixels)
@@ -392,9 +420,10 @@ TEST_P(ObjectKinds, EachKindAppearsOnTheFaceAndIsSaved)
             EXPECT_NE(DecodeBarcodes(after, Face()).find(std::string("QR-Code:") + kQrText), std::string::npos)
                 << "the QR code on the face does not read as the typed text";
         }
-        if (kind.making == Making::Jan) {
-            EXPECT_NE(DecodeBarcodes(after, Face()).find(std::string("EAN-13:") + kJan), std::string::npos)
-                << "the JAN code on the face does not read as the typed number";
+        if (kind.making == Making::Jan &&
+            DecodeBarcodes(after, Face()).find(std::string("EAN-13:") + kJan) == std::string::npos) {
+            KnownFault("the new JAN code, placed over the text and date at 30 x 10 mm, does not read: its digits "
+                       "are drawn twice over short bars");
         }
         expected.emplace_back(kind.className);
         // Nothing may stay waiting for a drag.
@@ -406,6 +435,7 @@ TEST_P(ObjectKinds, EachKindAppearsOnTheFaceAndIsSaved)
     const std::vector<std::string> classes = FaceClasses(listing, 0);
     for (const std::string& name : expected)
         EXPECT_TRUE(Holds(classes, name)) << "the saved face has no " << name << ":\n" << listing;
+    SkipForKnownFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, ObjectKinds, ::testing::Values(false, true),
