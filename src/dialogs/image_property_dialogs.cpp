@@ -176,13 +176,10 @@ void TfrmIllustProperty::pictureChosen()
     showPictures();
     // A picture object being added takes the picture's own size.
     if (adding_ && !working_->Picture().Empty() && PositionPage()) {
-        TPositionRecord record;
-        PositionPage()->WriteTo(record);
-        const TRect place = FitRectToPicture({record.Left, record.Top, record.Left, record.Top},
-                                             {working_->Picture().Width(), working_->Picture().Height()}, false);
-        record.Width = place.Right - place.Left;
-        record.Height = place.Bottom - place.Top;
-        PositionPage()->ReadFrom(record);
+        // As if typed: the size then reaches the object whatever it was.
+        const TRect place = FitRectToPicture({0, 0, 0, 0}, {working_->Picture().Width(), working_->Picture().Height()}, false);
+        PositionPage()->WidthEdit()->SetUnits(place.Right - place.Left);
+        PositionPage()->HeightEdit()->SetUnits(place.Bottom - place.Top);
     }
     InputChanged();
 }

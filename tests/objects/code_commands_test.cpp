@@ -3,6 +3,7 @@
 #include "drawing/do_interfaces.h"
 #include "drawing/draw_site.h"
 #include "drawing/ghost_list.h"
+#include "objects/lo_alpha_mask.h"
 #include "objects/lo_jan_code.h"
 #include "objects/lo_qr_code.h"
 #include "objects/object_classes.h"
@@ -97,6 +98,18 @@ TEST_F(CodeCommands, ACancelledDialogLeavesNoObject)
     EXPECT_FALSE(DesignerList().CreateObject(site, "TLOQRStd"));
     EXPECT_EQ(shown, std::vector<std::string>{"TLOQRStd"});
     EXPECT_EQ(site.ObjectCount(), 0u);
+}
+
+TEST_F(CodeCommands, AMaskMadeThroughItsDialogHasASizeToBeSeenBy)
+{
+    dialogFor(TLOAlphaMask::StaticClassInfo(), true);
+    ASSERT_TRUE(DesignerList().CreateObject(site, "TLOAlphaMask"));
+    ASSERT_EQ(site.ObjectCount(), 1u);
+    const TRect placed = Supports<IDOEncloseBounds>(&site.Objects(0))->GetLogicalBounds();
+    EXPECT_EQ(placed.Right - placed.Left, 200);
+    EXPECT_EQ(placed.Bottom - placed.Top, 200);
+    EXPECT_EQ((placed.Left + placed.Right) / 2, 500);
+    ActionList().Clear();
 }
 
 }  // namespace
