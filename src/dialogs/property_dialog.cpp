@@ -163,6 +163,8 @@ void TfrmPropertyDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     layoutPreview();
+    if (firstInput_ && firstInput_->isVisibleTo(this))
+        firstInput_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPropertyDialog::resizeEvent(QResizeEvent* event)

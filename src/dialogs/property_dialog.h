@@ -71,6 +71,8 @@ protected:
     TfrmColorSpec* AddColorPage(const QString& caption);
     // CommitInputs is writing into the preview copy, not the object.
     bool Previewing() const { return previewing_; }
+    // The input that takes the keys when the dialog opens on its page.
+    void SetFirstInput(QWidget* input) { firstInput_ = input; }
 
     virtual void LoadInputs(TDrawObject& object);
     virtual void CommitInputs(TDrawObject& object);
@@ -84,6 +86,7 @@ protected:
     void InputChanged();
 
 private:
+    QWidget* firstInput_ = nullptr;
     void layoutPreview();
 
     QString kind_;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -167,6 +168,8 @@ void TfrmTextProperty::buildPages(bool withTextPage)
         auto* left = new QVBoxLayout;
         textBox_ = new TTextBox;
         textBox_->setTabChangesFocus(false);
+        // Typing goes into the text at once when its page is shown.
+        SetFirstInput(textBox_);
         textBox_->setMinimumSize(260, 160);
         auto* textLabel = new QLabel(QStringLiteral("文字(&T)"));
         textLabel->setBuddy(textBox_);
@@ -303,6 +306,7 @@ void TfrmTextProperty::LoadInputs(TDrawObject& object)
         minusExc_->setChecked(text->MinusExc());
         fieldType_->setCurrentIndex(std::clamp(int(text->FieldType()), 0, 2));
         fieldNo_->setValue(text->FieldNo());
+        textBox_->moveCursor(QTextCursor::End);
     }
     const TPointBasedFont& font = text->Font();
     faceBox_->setCurrentText(QString::fromStdString(font.Name()));

@@ -80,6 +80,25 @@ private:
     std::unique_ptr<TAppFrame> frame_;
 };
 
+TEST_F(TextDialog, OpensOnTheTextPageWithTheKeysInTheText)
+{
+    auto& text = place(std::make_unique<TLOCurrentText>());
+    text.SetText({"one"});
+    text.SetBoundsRect({100, 100, 600, 300});
+    // Closed on the text page, the dialog opens there the next time.
+    TfrmTextProperty first;
+    EXPECT_FALSE(run<TfrmTextProperty>(text, first, [](TfrmTextProperty& d) {
+        d.Pages()->setCurrentWidget(d.TextPage());
+        d.reject();
+    }));
+    TfrmTextProperty second;
+    EXPECT_FALSE(run<TfrmTextProperty>(text, second, [](TfrmTextProperty& d) {
+        EXPECT_EQ(d.Pages()->currentWidget(), d.TextPage());
+        EXPECT_EQ(d.focusWidget(), d.TextBox()) << "typing would go nowhere";
+        d.reject();
+    }));
+}
+
 TEST_F(TextDialog, RefusesAnEmptyTextOnTheTextPage)
 {
     auto& text = place(std::make_unique<TLOCurrentText>());
