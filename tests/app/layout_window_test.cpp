@@ -569,6 +569,26 @@ TEST_F(LayoutWindow, AQRCodeMadeThroughItsDialogShowsAtOnceOnTheRingAndSurvivesT
     EXPECT_NE(listed.out.find("TLOCircle"), std::string::npos) << listed.out;
 }
 
+TEST_F(LayoutWindow, AShapeStillWaitingForItsDragIsNeitherSavedNorLeftBehind)
+{
+    TfrmLayout& editor = *editor_;
+    addRect({50, 50, 150, 100});
+    editor.Action("actCircle")->trigger();
+    const std::string file = dir_.File("waiting.ovd");
+    TFileDialogAnswer saveAs;
+    saveAs.FileName = QString::fromStdString(file);
+    dialogAnswers_.push_back(saveAs);
+    ASSERT_TRUE(window().Save());
+    TDOList all;
+    editor.Site().GetObjects(all, false);
+    EXPECT_EQ(all.Count(), 1u) << "the circle that was never drawn stays on the face";
+    window().NewDocument();
+    const ToolRun listed = RunTool({"doc", "ls", file});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("TLORect"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("TLOCircle"), std::string::npos) << listed.out;
+}
+
 TEST_F(LayoutWindow, ANewTextOnADiscGoesOnTheRingSizedToItsText)
 {
     TfrmLayout& editor = *editor_;
