@@ -207,15 +207,18 @@ void TDrawSiteWidget::paintEvent(QPaintEvent* event)
         valid_ = {};
         showOnly_ = {};
     }
-    // Only what changed on the site is painted again; what the drag
-    // outlines changed on the frame is just shown.
-    const QRegion stale = event->region() - showOnly_;
+    // While drag outlines move, only what changed on the site is painted
+    // again and the rest of the frame is just shown under them; any other
+    // paint paints its whole region afresh, so that nothing the frame kept
+    // from before can outlive a drag.
+    const bool outlined = GhostList().Site() == site_;
+    const QRegion stale = outlined ? event->region() - showOnly_ : event->region();
     for (const QRect& rect : stale)
         site_->PaintWindow(frame_.Canvas(), {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
     valid_ += stale;
     // The drag outlines go over a copy of the frame, never into it.
     TBitmap* shown = &frame_;
-    if (GhostList().Site() == site_) {
+    if (outlined) {
         if (outlined_.Width() != frame_.Width() || outlined_.Height() != frame_.Height())
             outlined_.SetSize(frame_.Width(), frame_.Height(), TPixelFormat::pf24bit);
         for (const QRect& rect : event->region())

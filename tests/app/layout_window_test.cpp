@@ -34,6 +34,7 @@
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
 #include "objects/lo_qr_code.h"
+#include "objects/lo_rect.h"
 #include "objects/lo_text.h"
 #include "paper/face_info.h"
 #include "graphics/bitmap.h"
@@ -743,6 +744,7 @@ int changedOutside(const QImage& before, const QImage& after, const QRegion& inv
 
 struct RepaintCase {
     int32_t zoom;
+    int32_t frame;  // 0.1 mm
 };
 
 class LayoutRepaint : public LayoutWindow, public ::testing::WithParamInterface<RepaintCase> {};
@@ -757,6 +759,8 @@ TEST_P(LayoutRepaint, EveryChangedPixelIsAskedToBeRepainted)
     grey.SetColor(0xC0C0C0);
     Supports<IDOOptionalColorSpec>(&rect)->SetColorSpec(grey);
     Supports<IDOOptionalColorSpec>(&rect)->SetDisabled(false);
+    // A thick frame, as the tool bar's default pen draws one.
+    dynamic_cast<TLORect&>(rect).SetFrameWidth(GetParam().frame);
     site.RefreshHandles();
 
     QRegion invalidated;
@@ -772,6 +776,8 @@ TEST_P(LayoutRepaint, EveryChangedPixelIsAskedToBeRepainted)
         site.RefreshHandles();
         EXPECT_EQ(changedOutside(before, paintedWhole(site), invalidated), 0) << what;
     };
+    step("hide", [&] { rect.SetVisible(false); });
+    step("show", [&] { rect.SetVisible(true); });
     step("deselect", [&] { site.SetAllSelected(false); });
     step("select", [&] { rect.SetSelected(true); });
     step("arrow key", [&] { QTest::keyClick(editor.SiteWidget(), Qt::Key_Right); });
@@ -806,7 +812,36 @@ TEST_P(LayoutRepaint, TheWindowShowsWhatTheSitePaints)
     (void)rect;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, LayoutRepaint, ::testing::Values(RepaintCase{100}, RepaintCase{109}, RepaintCase{200}));
+// A part painted alone is the same as that part of the whole site painted.
+TEST_P(LayoutRepaint, APartPaintedAloneMatchesTheWhole)
+{
+    TfrmLayout& editor = *editor_;
+    editor.SetZoom(GetParam().zoom);
+    TDrawSite& site = editor.Site();
+    TDrawObject& rect = addRect({199, 663, 433, 871});
+    dynamic_cast<TLORect&>(rect).SetFrameWidth(GetParam().frame == 0 ? 10 : GetParam().frame);
+    site.SetAllSelected(false);
+    site.RefreshHandles();
+    const QImage whole = paintedWhole(site);
+    const TRect device = site.LogicalRectToDevice(Supports<IDOEncloseBounds>(&rect)->GetLogicalBounds());
+    int differing = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy) {
+            const TRect part{device.Left + dx, device.Top + dy, device.Right + 3, device.Bottom + 3};
+            TBitmap frame(site.Width(), site.Height(), TPixelFormat::pf24bit);
+            site.PaintWindow(frame.Canvas(), part);
+            const QImage painted = frame.AsImage();
+            for (int y = std::max(part.Top, 0); y < std::min(part.Bottom, site.Height()); ++y)
+                for (int x = std::max(part.Left, 0); x < std::min(part.Right, site.Width()); ++x)
+                    differing += painted.pixel(x, y) != whole.pixel(x, y);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, LayoutRepaint,
+                         ::testing::Values(RepaintCase{100, 0}, RepaintCase{109, 0}, RepaintCase{200, 0},
+                                           RepaintCase{100, 7}, RepaintCase{109, 9}, RepaintCase{109, 13},
+                                           RepaintCase{200, 13}));
 
 TEST_F(LayoutWindow, APictureFileDroppedOnTheWindowBecomesAnImageObject)
 {

@@ -140,37 +140,30 @@ protected:
 
     QRect Face() const { return app_->Face(); }
     // A click on the face's empty corner, outside the disc: nothing selected.
-    // Twice: right after a drag the first click beside an object does not
-    // always deselect it (a fault of the program not yet found).
-    void Deselect()
-    {
-        Click(app_->At(-0.47, -0.47));
-        // Apart enough not to make a double click.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Click(app_->At(-0.46, -0.46));
-    }
+    void Deselect() { Click(app_->At(-0.47, -0.47)); }
     QImage Now(const std::string& label) { return Settled(label, Face()); }
 
     // The face as the window draws it afresh (hidden and shown again). A
-    // settled picture just before that which differs from it shows leftovers
-    // of earlier frames: noted as a known fault, see SkipForKnownFaults.
+    // settled picture just before that must not differ from it: what
+    // differs are leftovers of earlier frames.
     QImage Fresh(const std::string& label)
     {
         const QImage before = Now(label);
         const std::string& window = app_->MainWindow();
         XDo({"windowminimize", "--sync", window});
         bool shown = false;
-        for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + Scaled(std::chrono::seconds(10));
+        while (!shown && std::chrono::steady_clock::now() < deadline) {
             XDo({"windowactivate", "--sync", window});
             const std::vector<std::string> visible = Windows("^Orvella - ");
             shown = std::find(visible.begin(), visible.end(), window) != visible.end();
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         EXPECT_TRUE(shown) << "the main window did not come back after being hidden";
         const QImage fresh = Now(label + "-redrawn");
         const int stale = ChangedPixels(before, fresh, Face());
-        if (stale > 40)
-            KnownFault("the face keeps stale frames until the window is drawn afresh: " + label + ", " +
-                       std::to_string(stale) + " pixels");
+        EXPECT_LE(stale, 40) << "the face kept leftovers of earlier frames until drawn afresh: " << label;
         return fresh;
     }
 
@@ -499,9 +492,7 @@ TEST_F(Editing, DoubleClickOpensTheDialogAndTheChangeShows)
     ASSERT_TRUE(app_->Quit());
     ASSERT_TRUE(app_->Start(file));
     const QImage fresh = Now("reopened");
-    if (const int differing = ChangedPixels(shown, fresh, Face()); differing >= 40)
-        KnownFault("after a double-click edit, a click beside the text leaves its handles showing: the face differs "
-                   "from the reopened one by " + std::to_string(differing) + " pixels");
+    EXPECT_LT(ChangedPixels(shown, fresh, Face()), 40) << "the edited face differs from the same face drawn afresh";
     SkipForKnownFaults();
 }
 
@@ -542,11 +533,8 @@ TEST_F(Editing, DragMovesAndUndoRedoFollow)
     Key("ctrl+z");
     WaitForChange(moved, Face(), 100, "undone");
     Deselect();
-    // The placed picture may still show the new rectangle's handles: right
-    // after it was drawn, a click beside it does not deselect it.
-    if (const int differing = ChangedPixels(placed, Fresh("undone-deselected"), Face()); differing >= 40)
-        KnownFault("undo gives back a picture that differs from the placed one by " + std::to_string(differing) +
-                   " pixels (a rectangle just drawn keeps its handles after a click beside it)");
+    EXPECT_LT(ChangedPixels(placed, Fresh("undone-deselected"), Face()), 40)
+        << "undo does not give back the placed rectangle";
 
     Key("ctrl+shift+z");
     WaitForChange(placed, Face(), 100, "redone");
