@@ -12,6 +12,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace orvella {
 
@@ -30,6 +31,48 @@ int32_t keepInside(int32_t centre, int32_t low, int32_t high)
     if (centre > high - 10)
         return high - centre - 10;
     return 0;
+}
+
+// Whether r overlaps a shown, selectable object of the site other than
+// object.
+bool overlapsOthers(const TDrawObject& object, const TDrawSite& site, const TRect& r)
+{
+    for (std::size_t i = 0; i < site.ObjectCount(); ++i) {
+        TDrawObject& other = site.Objects(i);
+        if (&other == &object || !other.Selectable() || !other.Visible())
+            continue;
+        const TIntfRef<IDOEncloseBounds> enclose = Supports<IDOEncloseBounds>(&other);
+        if (enclose && !IntersectRect(enclose->GetLogicalBounds(), r).IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Where on the ring a new object of the given bounds goes: the middle of the
+// ring's upper part, or, when other objects are there already, the first
+// free place of a few along the ring (the middle of its lower part, then a
+// line further out above and below), so that new objects do not stack.
+TPoint freeRingPlace(const TDrawObject& object, const TDrawSite& site, const TDrawSite::TPlacementRing& ring,
+                     const TRect& bounds)
+{
+    const int32_t middle = (ring.Inner + ring.Outer) / 2;
+    const int32_t step = RectHeight(bounds) + 20;
+    const TPoint upper{ring.Centre.x, ring.Centre.y - middle};
+    const TPoint lower{ring.Centre.x, ring.Centre.y + middle};
+    const TPoint candidates[] = {upper, lower, {upper.x, upper.y - step}, {lower.x, lower.y + step}};
+    const int32_t halfWidth = RectWidth(bounds) / 2, halfHeight = RectHeight(bounds) / 2;
+    for (const TPoint& c : candidates) {
+        const TRect r{c.x - halfWidth, c.y - halfHeight, c.x - halfWidth + RectWidth(bounds),
+                      c.y - halfHeight + RectHeight(bounds)};
+        // Inside the disc: the corners farthest from the centre lie within it.
+        const int64_t dx = std::max(std::abs(int64_t(r.Left) - ring.Centre.x), std::abs(int64_t(r.Right) - ring.Centre.x));
+        const int64_t dy = std::max(std::abs(int64_t(r.Top) - ring.Centre.y), std::abs(int64_t(r.Bottom) - ring.Centre.y));
+        if (dx * dx + dy * dy > int64_t(ring.Outer) * ring.Outer)
+            continue;
+        if (!overlapsOthers(object, site, r))
+            return c;
+    }
+    return upper;
 }
 
 }  // namespace
@@ -103,7 +146,7 @@ void PlaceNewObject(TDrawObject& object, TDrawSite& site)
         bounds = enclose->GetLogicalBounds();
         if (position && position->KeepsAspect() && (RectWidth(bounds) > across || RectHeight(bounds) > across))
             moveAndResize(*enclose, bounds, FitRect(bounds, {0, 0, across, across}));
-        target = {ring->Centre.x, ring->Centre.y - (ring->Inner + ring->Outer) / 2};
+        target = freeRingPlace(object, site, *ring, enclose->GetLogicalBounds());
     } else {
         const TRect visible =
             site.Host.VisibleRect ? site.Host.VisibleRect() : TRect{0, 0, site.Width(), site.Height()};

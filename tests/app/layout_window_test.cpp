@@ -609,6 +609,30 @@ TEST_F(LayoutWindow, ANewTextOnADiscGoesOnTheRingSizedToItsText)
     EXPECT_EQ(RectHeight(text->Rect()), RectHeight(fitted));
 }
 
+TEST_F(LayoutWindow, NewObjectsOnADiscDoNotStack)
+{
+    TfrmLayout& editor = *editor_;
+    showDisc(editor);
+    answerTextDialog(QStringLiteral("Orvella"));
+    editor.Action("actText")->trigger();
+    bool seen = false;
+    const auto answer = answerNextDialog<TfrmQRCodeProperty>(seen, [](TfrmQRCodeProperty& dialog) {
+        dialog.KindButton(TStdQRKind::sqkTEXT)->click();
+        dialog.TextEdit()->setPlainText(QStringLiteral("Orvella"));
+        dialog.accept();
+    });
+    editor.Action("actQRStd")->trigger();
+    ASSERT_TRUE(seen);
+    TDOList all;
+    editor.Site().GetObjects(all, false);
+    std::vector<TRect> placed;
+    for (std::size_t i = 0; i < all.Count(); ++i)
+        if (all[i].Selectable())
+            placed.push_back(boundsOf(all[i]));
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(IntersectRect(placed[0], placed[1]).IsEmpty());
+}
+
 TEST_F(LayoutWindow, SavingKeepsWhatCanBeUndoneAndTheTitleShowsUnsavedChanges)
 {
     TfrmLayout& editor = *editor_;

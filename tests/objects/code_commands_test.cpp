@@ -3,6 +3,7 @@
 #include "drawing/do_interfaces.h"
 #include "drawing/draw_site.h"
 #include "drawing/ghost_list.h"
+#include "graphics/rect_utils.h"
 #include "objects/lo_alpha_mask.h"
 #include "objects/lo_jan_code.h"
 #include "objects/lo_qr_code.h"
@@ -109,6 +110,24 @@ TEST_F(CodeCommands, AMaskMadeThroughItsDialogHasASizeToBeSeenBy)
     EXPECT_EQ(placed.Right - placed.Left, 200);
     EXPECT_EQ(placed.Bottom - placed.Top, 200);
     EXPECT_EQ((placed.Left + placed.Right) / 2, 500);
+    ActionList().Clear();
+}
+
+TEST_F(CodeCommands, CodesMadeOneAfterAnotherOnADiscDoNotStack)
+{
+    dialogFor(TLOQRStd::StaticClassInfo(), true);
+    site.SetLogWidth(1200);
+    site.SetLogHeight(1200);
+    site.SetPlacementRing(TDrawSite::TPlacementRing{{600, 600}, 205, 600});
+    ASSERT_TRUE(DesignerList().CreateObject(site, "TLOQRStd"));
+    ASSERT_TRUE(DesignerList().CreateObject(site, "TLOQRStd"));
+    ASSERT_EQ(site.ObjectCount(), 2u);
+    const TRect first = Supports<IDOEncloseBounds>(&site.Objects(0))->GetLogicalBounds();
+    const TRect second = Supports<IDOEncloseBounds>(&site.Objects(1))->GetLogicalBounds();
+    EXPECT_TRUE(IntersectRect(first, second).IsEmpty());
+    // Both on the ring: above the hole, then below it.
+    EXPECT_LT(first.Bottom, 600 - 205);
+    EXPECT_GT(second.Top, 600 + 205);
     ActionList().Clear();
 }
 
