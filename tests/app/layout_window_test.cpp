@@ -496,6 +496,20 @@ std::unique_ptr<QTimer> answerNextDialog(bool& seen, std::function<void(Dialog&)
     return poll;
 }
 
+// Makes a QR code of a text through its command and dialog; answers
+// whether the dialog came.
+bool makeTextQRCode(TfrmLayout& editor, const QString& text)
+{
+    bool seen = false;
+    const auto answer = answerNextDialog<TfrmQRCodeProperty>(seen, [text](TfrmQRCodeProperty& dialog) {
+        dialog.KindButton(TStdQRKind::sqkTEXT)->click();
+        dialog.TextEdit()->setPlainText(text);
+        dialog.accept();
+    });
+    editor.Action("actQRStd")->trigger();
+    return seen;
+}
+
 // Shows the disc face of a disc-and-tray sheet: a face with a hole.
 TFaceInfo showDisc(TfrmLayout& editor)
 {
@@ -529,14 +543,7 @@ TEST_F(LayoutWindow, AQRCodeMadeThroughItsDialogShowsAtOnceOnTheRingAndSurvivesT
 {
     TfrmLayout& editor = *editor_;
     const TFaceInfo face = showDisc(editor);
-    bool seen = false;
-    const auto answer = answerNextDialog<TfrmQRCodeProperty>(seen, [](TfrmQRCodeProperty& dialog) {
-        dialog.KindButton(TStdQRKind::sqkTEXT)->click();
-        dialog.TextEdit()->setPlainText(QStringLiteral("Orvella"));
-        dialog.accept();
-    });
-    editor.Action("actQRStd")->trigger();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(makeTextQRCode(editor, QStringLiteral("Orvella")));
 
     // No drag awaited: the code is there, shown and selected, as one step.
     TDOList selected;
@@ -615,14 +622,7 @@ TEST_F(LayoutWindow, NewObjectsOnADiscDoNotStack)
     showDisc(editor);
     answerTextDialog(QStringLiteral("Orvella"));
     editor.Action("actText")->trigger();
-    bool seen = false;
-    const auto answer = answerNextDialog<TfrmQRCodeProperty>(seen, [](TfrmQRCodeProperty& dialog) {
-        dialog.KindButton(TStdQRKind::sqkTEXT)->click();
-        dialog.TextEdit()->setPlainText(QStringLiteral("Orvella"));
-        dialog.accept();
-    });
-    editor.Action("actQRStd")->trigger();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(makeTextQRCode(editor, QStringLiteral("Orvella")));
     TDOList all;
     editor.Site().GetObjects(all, false);
     std::vector<TRect> placed;
