@@ -164,11 +164,7 @@ void TDrawSiteWidget::SetSite(TDrawSite* site)
     site_->Host.SetFocus = [this] { setFocus(Qt::MouseFocusReason); };
     site_->Host.Resize = [this](TSize size) { resize(size.cx, size.cy); };
     site_->Host.VisibleRect = [this] { return visibleRect(); };
-    // Drawing on parts of the frame that were never painted does no harm:
-    // they are painted whole when they come into view.
-    site_->Host.ScreenCanvas = [this]() -> TCanvas* {
-        return frame_.Width() == width() && frame_.Height() == height() ? &frame_.Canvas() : nullptr;
-    };
+    // Drag outlines are drawn over each paint (ShowOutlines), never into the frame.
     site_->Host.ShowScreen = [this](const TRect& r) {
         const QRect rect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
         showOnly_ += valid_.intersected(rect);

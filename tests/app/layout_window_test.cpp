@@ -96,6 +96,26 @@ protected:
 
     static TRect boundsOf(TDrawObject& object) { return Supports<IDOEncloseBounds>(&object)->GetLogicalBounds(); }
 
+    // Saves the document under a new file of the test's folder (the save
+    // dialog answered with it); answers the file's path, empty when the
+    // save failed.
+    std::string saveAs(const std::string& name)
+    {
+        const std::string file = dir_.File(name);
+        TFileDialogAnswer answer;
+        answer.FileName = QString::fromStdString(file);
+        dialogAnswers_.push_back(answer);
+        return window().Save() ? file : std::string();
+    }
+
+    // The tool's listing of a saved file. The program holds its document
+    // open for writing; the tool reads it once the program has let it go.
+    ToolRun listedAfterClosing(const std::string& file)
+    {
+        window().NewDocument();
+        return RunTool({"doc", "ls", file});
+    }
+
     QPoint device(TPoint logical) const
     {
         const TPoint p = editor_->Site().LogicalToDevice(logical);
@@ -459,15 +479,9 @@ TEST_F(LayoutWindow, ATextTypedMovedAndSavedIsWhatTheToolLists)
     QTest::keyClick(editor.SiteWidget(), Qt::Key_Right);
     ASSERT_TRUE(window().Modified());
 
-    const std::string file = dir_.File("typed.ovd");
-    TFileDialogAnswer answer;
-    answer.FileName = QString::fromStdString(file);
-    dialogAnswers_.push_back(answer);
-    ASSERT_TRUE(window().Save());
-    // The program holds its document open for writing; the tool reads it
-    // once the program has let go of it.
-    window().NewDocument();
-    const ToolRun listed = RunTool({"doc", "ls", file});
+    const std::string file = saveAs("typed.ovd");
+    ASSERT_FALSE(file.empty());
+    const ToolRun listed = listedAfterClosing(file);
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("1 objects\tTLOText"), std::string::npos) << listed.out;
     const ToolRun dumped = RunTool({"doc", "dump", file});
@@ -563,15 +577,11 @@ TEST_F(LayoutWindow, AQRCodeMadeThroughItsDialogShowsAtOnceOnTheRingAndSurvivesT
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(site, from + (to - from) * step / 4);
     QTest::mouseRelease(site, Qt::LeftButton, {}, to);
-    const std::string file = dir_.File("qr.ovd");
-    TFileDialogAnswer saveAs;
-    saveAs.FileName = QString::fromStdString(file);
-    dialogAnswers_.push_back(saveAs);
-    ASSERT_TRUE(window().Save());
+    const std::string file = saveAs("qr.ovd");
+    ASSERT_FALSE(file.empty());
     QTest::keyClick(site, Qt::Key_Right);
     ASSERT_TRUE(window().Save());
-    window().NewDocument();
-    const ToolRun listed = RunTool({"doc", "ls", file});
+    const ToolRun listed = listedAfterClosing(file);
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("TLOQRStd"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("TLOCircle"), std::string::npos) << listed.out;
@@ -582,16 +592,12 @@ TEST_F(LayoutWindow, AShapeStillWaitingForItsDragIsNeitherSavedNorLeftBehind)
     TfrmLayout& editor = *editor_;
     addRect({50, 50, 150, 100});
     editor.Action("actCircle")->trigger();
-    const std::string file = dir_.File("waiting.ovd");
-    TFileDialogAnswer saveAs;
-    saveAs.FileName = QString::fromStdString(file);
-    dialogAnswers_.push_back(saveAs);
-    ASSERT_TRUE(window().Save());
+    const std::string file = saveAs("waiting.ovd");
+    ASSERT_FALSE(file.empty());
     TDOList all;
     editor.Site().GetObjects(all, false);
     EXPECT_EQ(all.Count(), 1u) << "the circle that was never drawn stays on the face";
-    window().NewDocument();
-    const ToolRun listed = RunTool({"doc", "ls", file});
+    const ToolRun listed = listedAfterClosing(file);
     ASSERT_EQ(listed.status, 0) << listed.err;
     EXPECT_NE(listed.out.find("TLORect"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find("TLOCircle"), std::string::npos) << listed.out;
@@ -641,10 +647,7 @@ TEST_F(LayoutWindow, SavingKeepsWhatCanBeUndoneAndTheTitleShowsUnsavedChanges)
     waitForIdle();
     EXPECT_TRUE(window().isWindowModified());
 
-    TFileDialogAnswer answer;
-    answer.FileName = QString::fromStdString(dir_.File("undo.ovd"));
-    dialogAnswers_.push_back(answer);
-    ASSERT_TRUE(window().Save());
+    ASSERT_FALSE(saveAs("undo.ovd").empty());
     waitForIdle();
     EXPECT_FALSE(window().isWindowModified());
     ASSERT_TRUE(ActionList().CanUndo());
