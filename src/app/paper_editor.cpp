@@ -7,6 +7,7 @@
 #include "document/paper_pattern.h"
 #include "document/paper_site.h"
 #include "frame/message_box.h"
+#include "platform/cp932.h"
 #include "paper/papers.h"
 #include "print/direct_print.h"
 #include "print/printer_configuration.h"
@@ -458,6 +459,11 @@ std::string TfrmEditPaper10::check() const
         return "用紙の用途を入力してください";
     if (IsDirectPrintGroup(paper.GroupName))
         return "この用途名は使用できません";
+    // Makers and groups also go into the catalog's name lists, which hold
+    // only code-page text; the paper's own name may hold any character.
+    for (const std::string& listed : {paper.GroupName, state_.Extra->Company})
+        if (std::string refusal = Cp932Refusal(listed); !refusal.empty())
+            return refusal;
     if (state_.IsNew && state_.Catalog.IndexOfName(paper.PaperName) >= 0)
         return "この用紙名は、すでに登録されています";
     return {};

@@ -14,6 +14,7 @@
 #include "frame/message_box.h"
 #include "paper/copy_papers.h"
 #include "paper/extra_info.h"
+#include "platform/cp932.h"
 #include "paper/paper_info.h"
 #include "paper/program_catalog.h"
 #include "platform/text_case.h"
@@ -104,8 +105,10 @@ public:
 };
 
 // A text of lines edited in a small window; none when cancelled.
+// codePageOnly: the lines go into a name list, which holds only code-page
+// text; OK is refused while a line has a character it cannot hold.
 std::optional<std::vector<std::string>> editLines(QWidget* parent, const QString& title, const QString& caption,
-                                                  const std::vector<std::string>& lines)
+                                                  const std::vector<std::string>& lines, bool codePageOnly)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
@@ -119,7 +122,15 @@ std::optional<std::vector<std::string>> editLines(QWidget* parent, const QString
     edit->setPlainText(text.join(QLatin1Char('\n')));
     layout->addWidget(edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit, codePageOnly] {
+        if (const std::string refusal = codePageOnly ? Cp932Refusal(utf8(edit->toPlainText())) : std::string();
+            !refusal.empty()) {
+            ShowExpandedMessage(refusal, std::initializer_list<TButtonKind>{bkOK}, 0, 0);
+            edit->setFocus();
+            return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(360, 420);
@@ -955,7 +966,8 @@ void TfrmPaperSelect::changeEveryPaper(const std::function<bool(TPaperInfo&)>& c
 void TfrmPaperSelect::editGroups()
 {
     TPapersV2& catalog = model_->Catalog();
-    if (auto lines = editLines(this, QStringLiteral("グループ編集"), QStringLiteral("グループ名"), completedGroupList(catalog))) {
+    if (auto lines = editLines(this, QStringLiteral("グループ編集"), QStringLiteral("グループ名"), completedGroupList(catalog),
+                               true)) {
         catalog.SetGroupList(std::move(*lines));
         rebuildView();
     }
@@ -980,7 +992,7 @@ void TfrmPaperSelect::editMakers()
     }
     std::sort(others.begin(), others.end());
     makers.insert(makers.end(), others.begin(), others.end());
-    if (auto lines = editLines(this, QStringLiteral("用紙メーカー編集"), QStringLiteral("メーカー名"), makers)) {
+    if (auto lines = editLines(this, QStringLiteral("用紙メーカー編集"), QStringLiteral("メーカー名"), makers, true)) {
         catalog.SetCompanyList(std::move(*lines));
         rebuildView();
     }
@@ -992,7 +1004,7 @@ void TfrmPaperSelect::editPaperOrder()
     std::vector<std::string> names;
     for (int index = 0; index < catalog.Count(); ++index)
         names.push_back(catalog.Papers(index).PaperName);
-    auto lines = editLines(this, QStringLiteral("文字列の編集"), QStringLiteral("用紙名"), names);
+    auto lines = editLines(this, QStringLiteral("文字列の編集"), QStringLiteral("用紙名"), names, false);
     if (!lines)
         return;
     clearPreview();
@@ -1026,8 +1038,16 @@ void TfrmPaperSelect::exportGroupNames()
     const auto answer = ExecuteFileDialog(request, this);
     if (!answer)
         return;
+    // A catalog from elsewhere may name a group in characters the text
+    // file cannot hold; that is said, and nothing is written.
+    std::string text;
+    try {
+        text = JoinCatalogLines(completedGroupList(model_->Catalog()));
+    } catch (const ECp932& error) {
+        ShowExpandedMessage(Cp932UnencodableMessage(error.CodePoint()), std::initializer_list<TButtonKind>{bkOK}, 0, 0);
+        return;
+    }
     QFile file(answer->FileName);
-    const std::string text = JoinCatalogLines(completedGroupList(model_->Catalog()));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         ShowExpandedMessage(utf8(file.errorString()), std::initializer_list<TButtonKind>{bkOK}, 0, 0);
 }

@@ -68,10 +68,9 @@ void TfrmSheetName::accept()
     const std::string name = SheetName().toStdString();
     if (name.empty())
         return;
-    if (const std::optional<std::size_t> bad = FirstNonCp932Char(name)) {
-        const QList<uint> codePoints = SheetName().toUcs4();
+    if (const std::string refusal = Cp932Refusal(name); !refusal.empty()) {
         const TButtonKind ok[] = {bkOK};
-        ShowExpandedMessage(Cp932UnencodableMessage(char32_t(codePoints.value(qsizetype(*bad)))), ok, 0, 0);
+        ShowExpandedMessage(refusal, ok, 0, 0);
         edName->setFocus();
         return;
     }

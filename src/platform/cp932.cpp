@@ -126,6 +126,16 @@ std::string DecodeCp932(std::string_view bytes, Cp932Mode mode)
     return out;
 }
 
+std::string Cp932Refusal(std::string_view utf8)
+{
+    try {
+        EncodeCp932(utf8, Cp932Mode::Strict);
+    } catch (const ECp932& error) {
+        return Cp932UnencodableMessage(error.CodePoint());
+    }
+    return {};
+}
+
 std::optional<std::size_t> FirstNonCp932Char(std::string_view utf8)
 {
     try {

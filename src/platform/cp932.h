@@ -44,4 +44,9 @@ std::optional<std::size_t> FirstNonCp932Char(std::string_view utf8);
 // Formats the message shown when a text cannot be stored, naming the character.
 std::string Cp932UnencodableMessage(char32_t codePoint);
 
+// For text bound for a store that has only CP932 bytes (name lists, text
+// files, settings): that message for its first character CP932 cannot
+// hold, or an empty string when it holds them all.
+std::string Cp932Refusal(std::string_view utf8);
+
 }  // namespace orvella

@@ -471,7 +471,8 @@ TEST_F(LayoutWindow, ATextTypedMovedAndSavedIsWhatTheToolLists)
 {
     TfrmLayout& editor = *editor_;
     editor.SetZoom(100);
-    answerTextDialog(QStringLiteral("Orvella label"));
+    // Characters beyond the code page are kept, and do not stop the save.
+    answerTextDialog(QStringLiteral("Orvella label Café – 한국어"));
     editor.Action("actText")->trigger();
     TDOList selected;
     editor.Site().GetObjects(selected, true);
@@ -486,7 +487,7 @@ TEST_F(LayoutWindow, ATextTypedMovedAndSavedIsWhatTheToolLists)
     EXPECT_NE(listed.out.find("1 objects\tTLOText"), std::string::npos) << listed.out;
     const ToolRun dumped = RunTool({"doc", "dump", file});
     ASSERT_EQ(dumped.status, 0) << dumped.err;
-    EXPECT_NE(dumped.out.find("Orvella label"), std::string::npos) << dumped.out;
+    EXPECT_NE(dumped.out.find("'Orvella label Café – 한국어'"), std::string::npos) << dumped.out;
 }
 
 // Answers the next modal dialog of the given class, however late it opens

@@ -20,6 +20,7 @@
 #include "frame/message_box.h"
 #include "paper/papers.h"
 #include "paper/program_catalog.h"
+#include "platform/cp932.h"
 #include "print/printer_form.h"
 
 #include <QAbstractSpinBox>
@@ -188,12 +189,16 @@ TEST_F(PaperEditor, PageOneChecksInItsOrderAndFinishesWhenAllPass)
     name->clear();
     maker->setCurrentText({});
     group->setCurrentText({});
+    // Makers and groups go into name lists of code-page text; the paper's
+    // name may hold any character.
     const std::vector<std::function<void()>> mends{
         [&] { name->setText(QStringLiteral("A4 grid")); },
-        [&] { maker->setCurrentText(QStringLiteral("Mine")); },
+        [&] { maker->setCurrentText(QStringLiteral("Müller")); },
         [&] { group->setCurrentText(QStringLiteral("Disc")); },
+        [&] { group->setCurrentText(QStringLiteral("Café")); },
         [&] { group->setCurrentText(QStringLiteral("Cards")); },
-        [&] { name->setText(QStringLiteral("Brand new")); },
+        [&] { maker->setCurrentText(QStringLiteral("Mine")); },
+        [&] { name->setText(QStringLiteral("Café label – 한")); },
     };
     for (const auto& mend : mends) {
         page.Finish();
@@ -203,15 +208,16 @@ TEST_F(PaperEditor, PageOneChecksInItsOrderAndFinishesWhenAllPass)
     page.Finish();
     EXPECT_EQ(messages_, (std::vector<std::string>{"用紙名を入力してください", "メーカー名を入力してください",
                                                    "用紙の用途を入力してください", "この用途名は使用できません",
+                                                   Cp932UnencodableMessage(U'é'), Cp932UnencodableMessage(U'ü'),
                                                    "この用紙名は、すでに登録されています"}));
     EXPECT_EQ(page.result(), QDialog::Accepted);
     const TPaperEditState& state = page.State();
-    EXPECT_EQ(state.Matrix.PaperName, "Brand new");
-    EXPECT_EQ(state.Free.PaperName, "Brand new") << "the other kind follows";
+    EXPECT_EQ(state.Matrix.PaperName, "Café label – 한");
+    EXPECT_EQ(state.Free.PaperName, "Café label – 한") << "the other kind follows";
     EXPECT_EQ(state.Free.PortraitWidth, 2100);
-    EXPECT_EQ(state.Extra->PaperName, "Brand new");
+    EXPECT_EQ(state.Extra->PaperName, "Café label – 한");
     EXPECT_EQ(state.Extra->Company, "Mine");
-    EXPECT_EQ(state.Image->PaperName, "Brand new");
+    EXPECT_EQ(state.Image->PaperName, "Café label – 한");
 }
 
 TEST_F(PaperEditor, EditingAPaperMayKeepItsName)

@@ -203,16 +203,24 @@ TEST_F(ProductDB, OlefileListsTheEntriesWithTheRecordsAsWritten)
             << element;
 }
 
-TEST_F(ProductDB, FreePascalReadsAStoredRecord)
+// A field the code page cannot hold is stored whole and read back.
+TEST_F(ProductDB, FreePascalReadsAStoredRecordAndAnyCharacterIsKept)
 {
+    db_.Load(file_);
+    auto record = titled("Café Disc");
+    db_.Store(*record);
+    db_.Save();
+    TProductDB reopened;
+    reopened.Load(file_);
+    EXPECT_EQ(products(reopened), (std::vector<std::pair<std::string, TGuid>>{{"Café Disc", record->GUID}}));
+
     ORVELLA_REQUIRE_ORACLES();
-    auto record = titled("Disc");
     const std::string text = FpcToText(WriteComponentRes("ProductInfo", *record));
     EXPECT_EQ(text.rfind("object ", 0), 0u) << text;
     EXPECT_NE(text.find("TProductInfo"), std::string::npos) << text;
     EXPECT_NE(text.find("FieldName = "), std::string::npos) << text;
     EXPECT_NE(text.find("GUID = {"), std::string::npos) << text;
-    EXPECT_NE(text.find("'Disc'"), std::string::npos) << text;
+    EXPECT_NE(text.find("'Caf'#233' Disc'"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "formats/doc_stream.h"
 #include "paper/copy_papers.h"
 #include "paper/papers.h"
+#include "platform/cp932.h"
 #include "support/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,47 @@ TEST_F(Catalog, PaperImagesKeepTheirFaceListsByteForByte)
     EXPECT_TRUE(blank.IsEmpty());
     catalog.StoreExtraInfo("PaperImages", blank);
     EXPECT_FALSE(catalog.GetExtraInfo("PaperImages", "patterned")) << "an empty record deletes";
+}
+
+// A name the code page cannot hold is kept whole by the paper and its
+// records; the name lists, which have only code-page text, refuse it and
+// stay as they were.
+TEST_F(Catalog, PapersAndRecordsKeepAnyCharacterAndNameListsRefuseWhatTheyCannotHold)
+{
+    const std::string name = "Café label – 한";
+    {
+        TPapersV2 catalog(file, true, false);
+        catalog.AddStandardSections();
+        auto paper = GridPaper(name, 1, 2);
+        paper->GroupName = "Ünïcödé";
+        catalog.Store(*paper);
+        TExPaperInfo maker;
+        maker.PaperName = name;
+        maker.Company = "Müller";
+        catalog.StoreExtraInfo("ExtraInfos", maker);
+        TImagePaperInfo image;
+        image.PaperName = name;
+        image.LabelCount = 2;
+        image.FaceObjects = {{std::string("\1\0\0\0TPF0a", 9)}, {std::string("\1\0\0\0TPF0b", 9)}};
+        catalog.StoreExtraInfo("PaperImages", image);
+        catalog.SetCompanyList({"Alpha"});
+        EXPECT_THROW(catalog.SetCompanyList({"Alpha", "Müller"}), ECp932);
+        EXPECT_THROW(catalog.SetGroupList({"Ünïcödé"}), ECp932);
+        EXPECT_EQ(catalog.CompanyList(), (std::vector<std::string>{"Alpha"}));
+        catalog.Close();
+    }
+    TPapersV2 catalog(file, true, true);
+    catalog.AddStandardSections();
+    ASSERT_EQ(paperNames(catalog), (std::vector<std::string>{name}));
+    EXPECT_EQ(catalog.Papers(0).GroupName, "Ünïcödé");
+    EXPECT_EQ(catalog.Papers(0).GetFaceCount(), 2);
+    const auto maker = catalog.GetExtraInfo("ExtraInfos", name);
+    ASSERT_TRUE(maker);
+    EXPECT_EQ(static_cast<const TExPaperInfo&>(*maker).Company, "Müller");
+    const auto image = catalog.GetExtraInfo("PaperImages", name);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(static_cast<const TImagePaperInfo&>(*image).FaceObjects.size(), 2u);
+    EXPECT_EQ(catalog.CompanyList(), (std::vector<std::string>{"Alpha"}));
 }
 
 TEST_F(Catalog, ImportedUserPapersNamedLikeSystemPapersGetDollarSigns)
