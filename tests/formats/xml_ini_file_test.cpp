@@ -21,6 +21,19 @@ TEST(XMLIniFile, PathsCreateElementsEachAfterALineFeed)
                                "<root>\n<a>\n<b Name=\"値\"/></a></root>\n"));
 }
 
+// A Shift_JIS document spells what the code page cannot hold as a
+// character reference, which any XML reader reads back.
+TEST(XMLIniFile, CharactersBeyondTheCodePageAreWrittenAsReferencesAndReadBack)
+{
+    TXMLIniFile ini;
+    ini.GetSection("a").WriteString("Name", "Café 値 – 한😀");
+    const std::string xml = ini.SaveToString();
+    EXPECT_NE(xml.find("Caf&#233; " + EncodeCp932("値") + " &#8211; &#54620;&#128512;"), std::string::npos) << xml;
+    TXMLIniFile back;
+    back.LoadFromString(xml);
+    EXPECT_EQ(back.GetSection("a").ReadString("Name", ""), "Café 値 – 한😀");
+}
+
 TEST(XMLIniFile, ValuesConvertOrFallBackToTheirDefaults)
 {
     TXMLIniFile ini;
