@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Makes tagged MP3 files with sox, lame and mutagen, and prints mutagen's
 reading of each: name, title, artist, album, length in seconds (tab-separated).
+Version 1 stands for a file with only an ID3v1 tag (ISO-8859-1, as mutagen
+writes it).
 
 Usage: make_music.py FOLDER
 """
@@ -8,7 +10,7 @@ import os
 import subprocess
 import sys
 
-from mutagen.id3 import ID3, TALB, TIT2, TPE1
+from mutagen.id3 import ID3, TALB, TIT2, TPE1, delete
 from mutagen.mp3 import MP3
 
 folder = sys.argv[1]
@@ -27,6 +29,11 @@ cases = [
     ("cbr", 4, 3, "Ünïcode Title", "Artist 4", "Album 4"),
     ("vbr", 4, 1, "UTF-16 in 2.4", "Artist", "Album"),
     ("lowrate", 3, 1, "Low Rate", "Artist", "Album"),
+    ("cbr", 3, 0, "Café Olé", "Beyoncé", "Motörhead"),
+    ("vbr", 4, 0, "Motörhead", "Beyoncé", "Ünïcödé ½"),
+    ("cbr", 3, 1, "한국어 노래", "Beyoncé", "Ünïcödé – test"),
+    ("vbr", 4, 1, "Ünïcödé – test", "Motörhead", "Café Olé"),
+    ("cbr", 1, 0, "Café Olé", "Motörhead", "Beyoncé"),
 ]
 for index, (kind, version, encoding, title, artist, album) in enumerate(cases):
     name = os.path.join(folder, "%02d_%s_v2%d.mp3" % (index, kind, version))
@@ -36,7 +43,11 @@ for index, (kind, version, encoding, title, artist, album) in enumerate(cases):
     tags.add(TIT2(encoding=encoding, text=title))
     tags.add(TPE1(encoding=encoding, text=artist))
     tags.add(TALB(encoding=encoding, text=album))
-    tags.save(name, v2_version=version)
+    if version == 1:
+        tags.save(name, v1=2, v2_version=3)
+        delete(name, delete_v1=False, delete_v2=True)
+    else:
+        tags.save(name, v2_version=version)
 for kind in sources:
     os.remove(sources[kind])
 

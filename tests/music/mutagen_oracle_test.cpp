@@ -1,5 +1,6 @@
 // orvella-tool music tags against mutagen's reading of files that lame made
-// and mutagen tagged in ID3v2.3 and v2.4.
+// and mutagen tagged in ID3v1, ID3v2.3 and v2.4, in ISO-8859-1, UTF-16 and
+// UTF-8.
 
 #include "support/oracle.h"
 
@@ -43,7 +44,7 @@ TEST(MutagenOracle, ToolAgreesOnTagsAndDuration)
     const ToolRun made = RunProgram("/usr/bin/python3", {SourceDir() + "/tests/music/make_music.py", folder.Path()});
     ASSERT_EQ(made.status, 0) << made.err;
     const std::vector<std::string> expected = Lines(made.out);
-    ASSERT_EQ(expected.size(), 5u);
+    ASSERT_EQ(expected.size(), 10u);
     std::vector<std::string> files;
     for (const std::string& line : expected)
         files.push_back(SplitTabs(line).at(0));
