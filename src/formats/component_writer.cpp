@@ -255,7 +255,15 @@ void TWriter::WriteBoolean(bool value)
 
 void TWriter::WriteString(std::string_view utf8)
 {
-    const std::string bytes = ToStreamText(utf8);
+    // Text the code page cannot hold is kept whole as a wide string, which
+    // every reader of the format accepts where a string is read.
+    std::string bytes;
+    try {
+        bytes = EncodeCp932(utf8, Cp932Mode::Strict);
+    } catch (const ECp932&) {
+        WriteWideString(utf8);
+        return;
+    }
     if (bytes.size() <= 255) {
         writeValueType(tag(TValueType::vaString));
         out_.WriteU8(std::uint8_t(bytes.size()));
@@ -271,6 +279,8 @@ void TWriter::WriteString(std::string_view utf8)
 void TWriter::WriteWideString(std::string_view utf8)
 {
     const std::u16string units = Utf8ToUtf16(utf8);
+    if (units.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw EWriteError(stream_message::kWriteError);
     writeValueType(tag(TValueType::vaWString));
     out_.WriteU32(std::uint32_t(units.size()));
     for (char16_t unit : units)

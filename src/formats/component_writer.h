@@ -29,7 +29,7 @@ public:
     void WriteInteger(std::int64_t value);
     void WriteBoolean(bool value);
     // Tag 6 up to 255 bytes, else tag 12; UTF-8 in, CP932 out. Text that
-    // CP932 cannot hold raises EWriteError rather than being altered.
+    // CP932 cannot hold is written whole with tag 18 instead.
     void WriteString(std::string_view utf8);
     // Tag 18: UTF-16 code units.
     void WriteWideString(std::string_view utf8);

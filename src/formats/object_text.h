@@ -12,16 +12,16 @@
 
 namespace orvella {
 
+// How strings outside ASCII are spelled. FreePascal: as that converter
+// prints and reads them, every #NNN above 127 making the string wide.
+// CodePage: the dialect that shows a document's strings, #NNN up to 255
+// being the bytes of the program's code page, and a quoted run in UTF-8 the
+// characters it spells (printed so for wide strings).
+enum class TTextStrings { FreePascal, CodePage };
+
 // The bytes may start with the resource wrapper, which is skipped. Damaged
 // input raises EReadError.
-std::string ObjectBinaryToText(std::string_view bytes);
-
-// How strings outside ASCII are read. FreePascal: as that converter reads
-// them, every #NNN above 127 making the string wide. CodePage: as the text
-// form prints a document's strings, #NNN up to 255 being the bytes of the
-// program's code page; a quoted run in UTF-8 is read as the characters it
-// spells.
-enum class TTextStrings { FreePascal, CodePage };
+std::string ObjectBinaryToText(std::string_view bytes, TTextStrings strings = TTextStrings::FreePascal);
 
 // The stream (signature included, no wrapper). A syntax error raises
 // EReadError naming the line.

@@ -6,6 +6,7 @@
 #include "formats/component_stream.h"
 #include "formats/extended_float.h"
 #include "formats/stream_format.h"
+#include "platform/utf8.h"
 
 #include <bit>
 #include <charconv>
@@ -41,7 +42,7 @@ namespace {
 
 class TextPrinter {
 public:
-    explicit TextPrinter(TByteReader& in) : in_(in) {}
+    TextPrinter(TByteReader& in, TTextStrings strings) : in_(in), strings_(strings) {}
 
     std::string Print()
     {
@@ -139,6 +140,48 @@ private:
         if (open)
             out_ += '\'';
         if (count == 0)
+            out_ += "''";
+    }
+
+    // A wide string as the code-page dialect spells it: printable
+    // characters outside ASCII typed out in UTF-8 (which reads back as those
+    // characters), the rest as in Free Pascal's form.
+    void quoteReadable(const std::u16string& units)
+    {
+        bool open = false;
+        auto literal = [&](std::string_view text) {
+            if (!open)
+                out_ += '\'';
+            open = true;
+            out_ += text;
+        };
+        std::size_t i = 0;
+        while (i < units.size()) {
+            const char16_t unit = units[i];
+            const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                              units[i + 1] <= 0xDFFF;
+            const bool lone = unit >= 0xD800 && unit <= 0xDFFF && !pair;
+            if (unit >= 0xA0 && !lone) {
+                const std::size_t length = pair ? 2 : 1;
+                literal(Utf16ToUtf8(std::u16string_view(units).substr(i, length)));
+                i += length;
+                continue;
+            }
+            if (unit >= 32 && unit <= 126) {
+                literal(std::string(1, char(unit)));
+                if (unit == '\'')
+                    out_ += '\'';
+            } else {
+                if (open)
+                    out_ += '\'';
+                open = false;
+                out_ += '#' + std::to_string(unsigned(unit));
+            }
+            ++i;
+        }
+        if (open)
+            out_ += '\'';
+        if (units.empty())
             out_ += "''";
     }
 
@@ -251,7 +294,10 @@ private:
             std::u16string units(bytes.size() / 2, u'\0');
             for (std::size_t i = 0; i < units.size(); ++i)
                 units[i] = char16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
-            quote(units.data(), units.size());
+            if (strings_ == TTextStrings::CodePage)
+                quoteReadable(units);
+            else
+                quote(units.data(), units.size());
             return;
         }
         case TValueType::vaNull:
@@ -261,18 +307,19 @@ private:
     }
 
     TByteReader& in_;
+    TTextStrings strings_;
     std::string out_;
     int depth_ = 0;
 };
 
 }  // namespace
 
-std::string ObjectBinaryToText(std::string_view bytes)
+std::string ObjectBinaryToText(std::string_view bytes, TTextStrings strings)
 {
     TByteReader in(bytes);
     if (HasResHeader(bytes))
         ReadResHeader(in);
-    return TextPrinter(in).Print();
+    return TextPrinter(in, strings).Print();
 }
 
 }  // namespace orvella

@@ -71,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Table, StreamEdgeCase, ::testing::Values(
              Prop("Text", Hex("0C 2C 01 00 00") + std::string(300, 'x')), "  Text = '" + std::string(300, 'x') + "'"},
     EdgeCase{"StringCp932", [](TEdge& e) { e.Text = "ラベル①"; },
              Prop("Text", Hex("06 08 83 89 83 78 83 8B 87 40")), "  Text = #131#137#131'x'#131#139#135'@'"},
+    // What the code page cannot hold is kept whole as UTF-16 (tag 18), the
+    // characters it can hold included.
+    EdgeCase{"StringBeyondCp932", [](TEdge& e) { e.Text = "Café –"; },
+             Prop("Text", Hex("12 06 00 00 00 43 00 61 00 66 00 E9 00 20 00 13 20")), "  Text = 'Caf'#233' '#8211"},
+    EdgeCase{"StringOutsideTheBmp", [](TEdge& e) { e.Text = "ラ😀"; },
+             Prop("Text", Hex("12 03 00 00 00 E9 30 3D D8 00 DE")), "  Text = #12521#55357#56832"},
+    EdgeCase{"LineBeyondCp932", [](TEdge& e) { e.Lines.Lines = {"a", "한국어"}; },
+             Prop("Lines.Strings", Hex("01 06 01 61 12 03 00 00 00 5C D5 6D AD B4 C5 00")), "    #54620#44397#50612"},
     EdgeCase{"NoLines", [](TEdge& e) { e.Lines.Lines.clear(); }, "", ""},
     EdgeCase{"TwoLines", [](TEdge& e) { e.Lines.Lines = {"a", "b"}; },
              Prop("Lines.Strings", Hex("01 06 01 61 06 01 62 00")), "  Lines.Strings = ("},
@@ -288,6 +296,24 @@ TEST(ComponentStream, ReaderTakesWideStringsAndIdentifiersForTheirKinds)
     EXPECT_EQ(edge.Text, "あ😀");
     EXPECT_EQ(edge.Color, int32_t(clNone));
     EXPECT_TRUE(edge.Flag);
+}
+
+TEST(ComponentStream, WideStringsFreePascalWritesReadBackAndAreWrittenAgainTheSame)
+{
+    ORVELLA_REQUIRE_ORACLES();
+    // Free Pascal writes a string with characters above 127 as tag 18.
+    const std::string bytes = FpcToBinary("object TEdge\n"
+                                          "  Text = 'M'#252'ller '#8211' Beyonc'#233\n"
+                                          "  Lines.Strings = (\n"
+                                          "    'plain'\n"
+                                          "    #54620#44397#50612)\n"
+                                          "end\n");
+    ASSERT_NE(bytes.find('\x12'), std::string::npos);
+    TEdge edge;
+    ReadComponent(bytes, edge);
+    EXPECT_EQ(edge.Text, "Müller – Beyoncé");
+    EXPECT_EQ(edge.Lines.Lines, (std::vector<std::string>{"plain", "한국어"}));
+    EXPECT_EQ(ShowBytes(WriteComponent(edge)), ShowBytes(bytes));
 }
 
 // The text form (ours and Free Pascal's) has no spelling for it, so only

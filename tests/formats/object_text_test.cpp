@@ -183,6 +183,31 @@ TEST(ObjectText, SingleCurrencyAndDateTagsRoundTripThroughTheirSuffixes)
     EXPECT_EQ(ShowBytes(ObjectTextToBinary(text)), ShowBytes(bytes));
 }
 
+// The dialect that shows a document types wide strings out in UTF-8, and
+// what it prints reads back to the same bytes; code-page strings stay bytes.
+TEST(ObjectText, TheCodePageDialectShowsWideStringsAsTypedAndReadsThemBack)
+{
+    auto wide = [](std::u16string_view units) {
+        std::string value = Hex("12") + Int32(std::int32_t(units.size()));
+        for (char16_t unit : units)
+            value += std::string{char(unit & 0xFF), char(unit >> 8)};
+        return value;
+    };
+    const std::string bytes = Stream(
+        "TFoo", "",
+        Prop("A", wide(u"Café – 한국어 'q'")) + Prop("B", wide(u"x\u00E9\ny")) + Prop("C", wide(u"\U0001F600\xD800z")) +
+            Prop("D", Hex("06 04 82 A0 62 63")));
+    const std::string text = ObjectBinaryToText(bytes, TTextStrings::CodePage);
+    EXPECT_EQ(text,
+              "object TFoo\n"
+              "  A = 'Café – 한국어 ''q'''\n"
+              "  B = 'xé'#10'y'\n"
+              "  C = '😀'#55296'z'\n"
+              "  D = #130#160'bc'\n"
+              "end\n");
+    EXPECT_EQ(ShowBytes(ObjectTextToBinary(text, TTextStrings::CodePage)), ShowBytes(bytes));
+}
+
 TEST(ObjectText, DamagedStreamsAreRefused)
 {
     for (const std::string& bytes :

@@ -152,18 +152,6 @@ TEST(StreamFailure, ReferenceToAMissingComponent)
     }
 }
 
-TEST(StreamFailure, TextThatCp932CannotHoldIsRefusedNotAltered)
-{
-    TEdge edge;
-    edge.Text = "music ♫ 😀";
-    try {
-        WriteComponent(edge);
-        ADD_FAILURE();
-    } catch (const EWriteError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind(stream_message::kWriteError, 0), 0u) << error.what();
-    }
-}
-
 TEST(StreamFailure, AFailingChildIsFreedAndAGivenRootKeepsWhatWasReadBefore)
 {
     RegisterFixtureClasses();

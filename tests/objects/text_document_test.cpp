@@ -1,6 +1,8 @@
 // Text objects put into a document by orvella-tool as a script would: the
 // dump shows them normalised, and the rendered face carries their ink.
 
+#include "platform/zlib_container.h"
+#include "support/oracle.h"
 #include "support/tool_runner.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,60 @@ TEST(TextDocument, PutTextsAreStoredNormalisedAndRendered)
     }
     EXPECT_GT(inkNearCentre, 200);
     EXPECT_EQ(inkFarLeft, 0);
+}
+
+// Ink in a horizontal band of the image: columns that hold a dark pixel.
+int inkedColumns(const QImage& image, int top, int bottom, int left, int right)
+{
+    int columns = 0;
+    for (int x = std::max(0, left); x < std::min(image.width(), right); ++x)
+        for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+TEST(TextDocument, TextBeyondTheCodePageIsSavedWholeAndFreePascalReadsIt)
+{
+    test::TempDir dir;
+    const std::string doc = dir.File("wide.ovd");
+    ASSERT_EQ(test::RunTool({"doc", "new", "CDケース用", "エーワン CDケース用ジャケット A4 2面", doc}).status, 0);
+    test::WriteFile(dir.File("objects.txt"), "object TLOText\n"
+                                             "  Left = 100\n"
+                                             "  Top = 300\n"
+                                             "  Width = 1000\n"
+                                             "  Height = 120\n"
+                                             "  Text.Strings = (\n"
+                                             "    'Café Beyoncé – 한국어'\n"
+                                             "    '夏 Müller')\n"
+                                             "  Font.Size = 20\n"
+                                             "end\n");
+    const test::ToolRun put = test::RunTool({"doc", "put", doc, dir.File("objects.txt")});
+    ASSERT_EQ(put.status, 0) << put.err;
+
+    // The dump spells it as typed, and reading that back stores the same.
+    const test::ToolRun dump = test::RunTool({"doc", "dump", doc});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_TRUE(contains(dump.out, "\n      'Café Beyoncé – 한국어'\n      '夏 Müller'\n")) << dump.out;
+
+    // The face stream holds the lines as wide strings that Free Pascal's
+    // runtime decodes to the same characters.
+    const test::ToolRun face = test::RunTool({"cfb", "cat", doc, "Sheets\\NameList0\\NameList0"});
+    ASSERT_EQ(face.status, 0) << face.err;
+    ORVELLA_REQUIRE_ORACLES();
+    const std::string text = test::FpcToText(DecompressContainer(face.out));
+    EXPECT_TRUE(contains(text, "'Caf'#233' Beyonc'#233' '#8211' '#54620#44397#50612\n")) << text;
+    EXPECT_TRUE(contains(text, "\n      #22799' M'#252'ller'\n")) << text;
+
+    // The Latin letters are drawn along the first line, the dash included.
+    const test::ToolRun render = test::RunTool({"render", doc, dir.File("face.png"), "--face", "0", "--dpi", "96"});
+    ASSERT_EQ(render.status, 0) << render.err;
+    const QImage image(QString::fromStdString(dir.File("face.png")));
+    ASSERT_FALSE(image.isNull());
+    const int top = 300 * 96 / 254, left = 100 * 96 / 254;
+    EXPECT_GT(inkedColumns(image, top, top + 40, left, left + 200), 80);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ void dumpStorage(TRootStorage& root, const std::string& path)
             bytes = DecompressContainer(bytes);
         if (!HasResHeader(bytes))
             continue;
-        std::cout << "--- " << full << (packed ? " (compressed)" : "") << '\n' << ObjectBinaryToText(bytes);
+        std::cout << "--- " << full << (packed ? " (compressed)" : "") << '\n' << ObjectBinaryToText(bytes, TTextStrings::CodePage);
     }
     names.clear();
     at->ListStorages(names);
