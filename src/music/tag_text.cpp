@@ -56,9 +56,10 @@ std::string DecodeLatin1(std::string_view bytes)
 }
 
 // True, with the text in `decoded`, when every byte belongs to a CP932
-// character outside the user-defined area. Western text in ISO-8859-1 often
-// pairs up into CP932 characters by chance ("Motörhead" has F6 72), but
-// such pairs land in the user-defined area (lead bytes F0 ... F9), which no
+// character outside the user-defined area. ISO-8859-1 text mostly breaks
+// CP932's rules (an accented letter before a blank or at the end), and
+// where its letters pair up by chance the pair often lands in the
+// user-defined area (F6 72 in "Motörhead", lead bytes F0 ... F9), which no
 // tagger writes on purpose.
 bool ReadsAsCp932(std::string_view bytes, std::string& decoded)
 {
