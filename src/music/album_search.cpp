@@ -1,5 +1,6 @@
 #include "music/album_search.h"
 
+#include "objects/text_conversions.h"
 #include "platform/text_case.h"
 #include "platform/utf8.h"
 
@@ -39,7 +40,18 @@ std::string FuzzyFold(const std::string& text)
     std::string out;
     for (std::size_t pos = 0; pos < upper.size();) {
         const std::size_t length = std::max<std::size_t>(1, Utf8CharLength(upper, pos));
-        Utf8Append(out, FullWidth(Utf8Decode(upper, pos)));
+        const char32_t c = Utf8Decode(upper, pos);
+        // A half-width kana and its voicing mark are one letter: "ｶﾞ" must
+        // fold to "ガ", not to "カ" and a stray mark.
+        if (c >= 0xFF66 && c <= 0xFF9D && pos + length < upper.size()) {
+            const char32_t mark = Utf8Decode(upper, pos + length);
+            if (const char16_t voiced = mark <= 0xFFFF ? HalfWidthVoicedKana(char16_t(c), char16_t(mark)) : 0) {
+                Utf8Append(out, voiced);
+                pos += length + Utf8CharLength(upper, pos + length);
+                continue;
+            }
+        }
+        Utf8Append(out, FullWidth(c));
         pos += length;
     }
     return out;

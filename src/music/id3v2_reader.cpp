@@ -51,7 +51,7 @@ TTagEncoding EncodingOf(unsigned char code)
     case 3:
         return TTagEncoding::Utf8;
     default:
-        return TTagEncoding::SystemCodePage;
+        return TTagEncoding::Latin1;
     }
 }
 

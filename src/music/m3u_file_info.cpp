@@ -3,10 +3,12 @@
 #include "music/byte_source.h"
 #include "music/mp3_file_info.h"
 #include "music/playlist_formats.h"
+#include "music/playlist_text.h"
 #include "music/tag_text.h"
 #include "platform/backslash_path.h"
 #include "platform/text_case.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace orvella {
@@ -39,12 +41,29 @@ bool IsWindowsAbsolute(const std::string& path)
     return (path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\");
 }
 
+// "http://...", "mms://...": a place on the network, not a file path.
+bool IsUrl(const std::string& text)
+{
+    const std::size_t colon = text.find("://");
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string ResolvePlaylistPath(const std::string& playlistFile, const std::string& written)
 {
     namespace fs = std::filesystem;
     if (written.empty() || IsWindowsAbsolute(written))
+        return written;
+    // A file URI names its file exactly: no backslash folders, no case lookup.
+    if (std::string local; FileUriPath(written, local))
+        return IsWindowsAbsolute(local) ? local : fs::path(local).lexically_normal().string();
+    if (IsUrl(written))
         return written;
     fs::path base = written[0] == '/' ? fs::path("/") : fs::path(playlistFile).parent_path();
     if (base.empty())

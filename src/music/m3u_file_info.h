@@ -44,7 +44,9 @@ private:
 
 // Resolves a path written in a playlist: backslashes separate folders, a
 // relative path is taken from the playlist's folder, and each folder and
-// file name that does not exist as written is looked up ignoring case.
+// file name that does not exist as written is looked up ignoring case. A
+// "file:" URI of this machine gives its decoded path; other URLs stay as
+// written.
 std::string ResolvePlaylistPath(const std::string& playlistFile, const std::string& written);
 
 } // namespace orvella

@@ -39,11 +39,12 @@ void ReadId3v1(TByteSource& source, TMP3FileInfo& info)
     if (tag.size() < 128 || tag.compare(0, 3, "TAG") != 0)
         return;
     const std::string_view bytes(tag);
-    info.Title = TagText(bytes.substr(3, 30));
-    info.Artist = TagText(bytes.substr(33, 30));
-    info.Album = TagText(bytes.substr(63, 30));
-    info.Year = TagText(bytes.substr(93, 4));
-    info.Comment = TagText(bytes.substr(97, 30));
+    constexpr TTagEncoding undeclared = TTagEncoding::Undeclared;
+    info.Title = TagText(bytes.substr(3, 30), undeclared);
+    info.Artist = TagText(bytes.substr(33, 30), undeclared);
+    info.Album = TagText(bytes.substr(63, 30), undeclared);
+    info.Year = TagText(bytes.substr(93, 4), undeclared);
+    info.Comment = TagText(bytes.substr(97, 30), undeclared);
     info.Genre = GenreName(static_cast<unsigned char>(tag[127]));
     info.DataEnd -= 128;
 }

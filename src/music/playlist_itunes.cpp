@@ -2,7 +2,7 @@
 // library property list.
 
 #include "music/playlist_formats.h"
-#include "platform/utf8.h"
+#include "music/playlist_text.h"
 
 #include <stdexcept>
 
@@ -35,61 +35,6 @@ std::string Field(const std::vector<std::string>& fields, int column)
     return column >= 0 && std::size_t(column) < fields.size() ? fields[std::size_t(column)] : std::string();
 }
 
-std::string DecodeEntities(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
-            out += text[i];
-            continue;
-        }
-        const std::size_t semi = text.find(';', i);
-        if (semi == std::string::npos || semi - i > 10) {
-            out += text[i];
-            continue;
-        }
-        const std::string name = text.substr(i + 1, semi - i - 1);
-        char32_t code = 0;
-        if (name == "amp")
-            code = '&';
-        else if (name == "lt")
-            code = '<';
-        else if (name == "gt")
-            code = '>';
-        else if (name == "quot")
-            code = '"';
-        else if (name == "apos")
-            code = '\'';
-        else if (name.size() > 1 && name[0] == '#') {
-            try {
-                const unsigned long value
-                    = name[1] == 'x' ? std::stoul(name.substr(2), nullptr, 16) : std::stoul(name.substr(1));
-                code = value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) ? char32_t(value) : 0;
-            } catch (const std::exception&) {
-                code = 0;
-            }
-        }
-        if (code == 0) {
-            out += text[i];
-            continue;
-        }
-        Utf8Append(out, code);
-        i = semi;
-    }
-    return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "file://localhost/Music/a%20b.mp3" to "/Music/a b.mp3": the scheme and the
 // host are cut, %xx escapes decoded.
 std::string LocationPath(const std::string& url)
@@ -101,15 +46,7 @@ std::string LocationPath(const std::string& url)
         const std::size_t slash = rest.find('/');
         rest.erase(0, slash == std::string::npos ? rest.size() : slash);
     }
-    std::string out;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexDigit(rest[i + 1]) >= 0 && HexDigit(rest[i + 2]) >= 0) {
-            out += char(HexDigit(rest[i + 1]) * 16 + HexDigit(rest[i + 2]));
-            i += 2;
-        } else {
-            out += rest[i];
-        }
-    }
+    std::string out = DecodePercentEscapes(rest);
     if (out.size() > 1 && out.back() == '/')
         out.pop_back();
     // A Windows library names "C:/Music/..." after the host; keep that form.
@@ -145,7 +82,7 @@ std::vector<TXmlItem> XmlItems(const std::string& text)
             if (between.find('>') != std::string::npos)
                 throw std::runtime_error("XMLエンコードでは許されない文字です");
             if (between.find_first_not_of(" \t\r\n") != std::string::npos)
-                items.push_back({false, DecodeEntities(between)});
+                items.push_back({false, DecodeXmlEntities(between)});
             pos = next;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "music/mp3_file_info.h"
 #include "music/playlist_formats.h"
+#include "music/playlist_text.h"
 #include "platform/text_case.h"
 
 #include <cctype>
@@ -49,7 +50,7 @@ std::string Trim(std::string_view text)
     return std::string(text);
 }
 
-// The quoted value of attribute `name` in an ASX tag, or nothing.
+// The quoted value of attribute `name` in an ASX tag, its references decoded.
 bool QuotedAttribute(const std::string& line, std::string_view name, std::string& value)
 {
     const std::string upper = UpperCase(line);
@@ -74,7 +75,7 @@ bool QuotedAttribute(const std::string& line, std::string_view name, std::string
         const std::size_t close = line.find(quote, pos + 1);
         if (close == std::string::npos)
             return false;
-        value = line.substr(pos + 1, close - pos - 1);
+        value = DecodeXmlEntities(std::string_view(line).substr(pos + 1, close - pos - 1));
         return true;
     }
     return false;
@@ -158,7 +159,7 @@ void ReadAsx(const TLines& lines, TM3UFileInfo& list)
                 const std::size_t open = line.find('>');
                 const std::size_t close = open == std::string::npos ? open : line.find('<', open);
                 if (open != std::string::npos && close != std::string::npos && close > open) {
-                    const std::string text = Trim(line.substr(open + 1, close - open - 1));
+                    const std::string text = DecodeXmlEntities(Trim(line.substr(open + 1, close - open - 1)));
                     if (current)
                         current->Title = text;
                     else

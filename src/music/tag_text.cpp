@@ -46,6 +46,36 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndianDefault)
     return Utf16ToUtf8(units);
 }
 
+std::string DecodeLatin1(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char byte : bytes)
+        Utf8Append(text, static_cast<unsigned char>(byte));
+    return text;
+}
+
+// True, with the text in `decoded`, when every byte belongs to a CP932
+// character outside the user-defined area. ISO-8859-1 text mostly breaks
+// CP932's rules (an accented letter before a blank or at the end), and
+// where its letters pair up by chance the pair often lands in the
+// user-defined area (F6 72 in "Motörhead", lead bytes F0 ... F9), which no
+// tagger writes on purpose.
+bool ReadsAsCp932(std::string_view bytes, std::string& decoded)
+{
+    try {
+        decoded = DecodeCp932(bytes, Cp932Mode::Strict);
+    } catch (const ECp932&) {
+        return false;
+    }
+    for (std::size_t pos = 0; pos < decoded.size(); pos += Utf8CharLength(decoded, pos)) {
+        const char32_t c = Utf8Decode(decoded, pos);
+        if (c >= 0xE000 && c <= 0xF8FF)
+            return false;
+    }
+    return true;
+}
+
 std::string FirstLineTrimmed(std::string text)
 {
     const std::size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
@@ -60,8 +90,6 @@ std::string FirstLineTrimmed(std::string text)
 
 std::string TagText(std::string_view bytes, TTagEncoding encoding)
 {
-    const bool marked = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xFE;
     switch (encoding) {
     case TTagEncoding::Utf16:
         return FirstLineTrimmed(DecodeUtf16(bytes, false));
@@ -72,13 +100,26 @@ std::string TagText(std::string_view bytes, TTagEncoding encoding)
             return FirstLineTrimmed(std::string(bytes));
         return FirstLineTrimmed(DecodeCp932(bytes));
     case TTagEncoding::SystemCodePage:
+    case TTagEncoding::Latin1:
+    case TTagEncoding::Undeclared:
         break;
     }
+    // Some taggers write UTF-16 into a field that declares an 8-bit encoding.
+    const bool marked = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
+        && static_cast<unsigned char>(bytes[1]) == 0xFE;
     if (marked)
         return FirstLineTrimmed(DecodeUtf16(bytes, false));
     // Cut at the first zero before decoding: fixed-width fields are padded with zeros.
-    const std::size_t zero = bytes.find('\0');
-    return FirstLineTrimmed(DecodeCp932(bytes.substr(0, zero)));
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    if (encoding == TTagEncoding::Latin1)
+        return FirstLineTrimmed(DecodeLatin1(text));
+    if (encoding == TTagEncoding::Undeclared) {
+        std::string decoded;
+        if (ReadsAsCp932(text, decoded))
+            return FirstLineTrimmed(std::move(decoded));
+        return FirstLineTrimmed(DecodeLatin1(text));
+    }
+    return FirstLineTrimmed(DecodeCp932(text));
 }
 
 std::string DecodeTextFile(std::string_view bytes)

@@ -1,6 +1,6 @@
 #pragma once
 // Texts of music tags and playlists turned into the program's UTF-8: the
-// byte-order-marked UTF-16 that taggers write, UTF-8, and otherwise the
+// byte-order-marked UTF-16 that taggers write, UTF-8, ISO-8859-1, and the
 // system code page (CP932) that older Japanese tags use.
 
 #include <string>
@@ -8,12 +8,13 @@
 
 namespace orvella {
 
-// How the bytes of a text are encoded.
-enum class TTagEncoding { SystemCodePage, Utf16, Utf16BigEndian, Utf8 };
+// How the bytes of a text are encoded. Undeclared is for tags that name no
+// encoding (ID3v1): CP932 when the bytes read as CP932, else ISO-8859-1.
+enum class TTagEncoding { SystemCodePage, Latin1, Undeclared, Utf16, Utf16BigEndian, Utf8 };
 
 // Decodes `bytes`, keeps only the text up to the first line break or zero
 // character, and cuts trailing blanks. Utf16 honours a byte-order mark
-// (little-endian without one); SystemCodePage also recognises FF FE.
+// (little-endian without one); the 8-bit encodings also recognise FF FE.
 std::string TagText(std::string_view bytes, TTagEncoding encoding = TTagEncoding::SystemCodePage);
 
 // The text of a whole file (playlists): UTF-16 with a byte-order mark, UTF-8

@@ -37,19 +37,6 @@ static_assert(kVoicedPairs.size() == 2 * kVoicedFull.size());
 constexpr char16_t kVoicedMark = u'ﾞ';
 constexpr char16_t kSemiVoicedMark = u'ﾟ';
 
-bool isHalfWidthKatakana(char16_t c) { return c >= u'ｦ' && c <= u'ﾝ'; }
-
-// The full-width form of a voiced pair, or 0 when the two form none.
-char16_t voicedPair(char16_t kana, char16_t mark)
-{
-    if (kana == u'ｳ' && mark == kVoicedMark)
-        return u'ヴ';
-    for (std::size_t i = 0; i + 1 < kVoicedPairs.size(); i += 2)
-        if (kVoicedPairs[i] == kana && kVoicedPairs[i + 1] == mark)
-            return kVoicedFull[i / 2];
-    return 0;
-}
-
 char16_t singleChar(char16_t c)
 {
     for (const TCharTable& table : kSingleTables) {
@@ -61,6 +48,18 @@ char16_t singleChar(char16_t c)
 }
 
 }  // namespace
+
+char16_t HalfWidthVoicedKana(char16_t kana, char16_t mark)
+{
+    if (mark != kVoicedMark && mark != kSemiVoicedMark)
+        return 0;
+    if (kana == u'ｳ' && mark == kVoicedMark)
+        return u'ヴ';
+    for (std::size_t i = 0; i + 1 < kVoicedPairs.size(); i += 2)
+        if (kVoicedPairs[i] == kana && kVoicedPairs[i + 1] == mark)
+            return kVoicedFull[i / 2];
+    return 0;
+}
 
 QString HanToZenConvert(const QString& text, QChar except)
 {
@@ -75,14 +74,11 @@ QString HanToZenConvert(const QString& text, QChar except)
         }
         // A kana with a mark that forms no pair converts on its own; the
         // mark then follows as a character of its own.
-        if (i + 1 < n && isHalfWidthKatakana(c)) {
-            const char16_t mark = text[i + 1].unicode();
-            if (mark == kVoicedMark || mark == kSemiVoicedMark) {
-                if (const char16_t pair = voicedPair(c, mark)) {
-                    result += QChar(pair);
-                    ++i;
-                    continue;
-                }
+        if (i + 1 < n) {
+            if (const char16_t pair = HalfWidthVoicedKana(c, text[i + 1].unicode())) {
+                result += QChar(pair);
+                ++i;
+                continue;
             }
         }
         result += QChar(singleChar(c));

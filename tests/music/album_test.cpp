@@ -2,6 +2,7 @@
 // their text lines.
 
 #include "music/album_build.h"
+#include "music/album_search.h"
 #include "music/albums.h"
 #include "music_bytes.h"
 #include "support/tool_runner.h"
@@ -111,6 +112,44 @@ TEST(AlbumStore, AFailedWriteLosesNoAlbum)
     TAlbums reread;
     reread.Open(folder + "/Albums.dat", true);
     EXPECT_EQ(Titles(reread), (std::vector<std::string> {"A", "B", "C"}));
+}
+
+struct FoldCase {
+    const char* text;
+    const char* want;
+};
+
+class FuzzyFolding : public ::testing::TestWithParam<FoldCase> { };
+
+TEST_P(FuzzyFolding, JoinsHalfWidthKanaWithTheirVoicingMarks)
+{
+    EXPECT_EQ(FuzzyFold(GetParam().text), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FuzzyFolding,
+    ::testing::Values(FoldCase {"ｶﾞﾝﾀﾞﾑ", "ガンダム"}, FoldCase {"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"},
+        FoldCase {"ｳﾞｫｰｶﾙ", "ヴォーカル"}, FoldCase {"がんだむ", "ガンダム"},
+        FoldCase {"gﾀﾞ", "Ｇダ"}, // the mark is the text's last character
+        // A mark that forms no pair, or stands first, is left as it is.
+        FoldCase {"ｱﾞﾝ", "アﾞン"}, FoldCase {"ﾞｶﾟ", "ﾞカﾟ"}));
+
+TEST(AlbumSearch, VoicedHalfWidthKanaAndFullWidthKanaFindEachOther)
+{
+    RegisterAlbumClasses();
+    TempDir dir;
+    TAlbums albums;
+    albums.Open(dir.File("Albums.dat"), false);
+    albums.Store(*MakeAlbumPtr("ｶﾞﾝﾀﾞﾑ"), -1);
+    albums.Store(*MakeAlbumPtr("Other", {"ガンダム 主題歌"}), -1);
+    const TAlbumHit title = FindInAlbums(albums, 0, "ガンダム", true);
+    EXPECT_EQ(title.Field, TAlbumHit::InTitle);
+    EXPECT_EQ(title.Album, 0);
+    const TAlbumHit track = FindInAlbums(albums, 1, "ｶﾞﾝﾀﾞﾑ", true);
+    EXPECT_EQ(track.Field, TAlbumHit::InTrack);
+    EXPECT_EQ(track.Album, 1);
+    EXPECT_EQ(track.Row, 0);
+    // "ｶ" before a voicing mark is not the letter カ.
+    EXPECT_EQ(FindInAlbums(albums, 0, "カン", true).Field, TAlbumHit::None);
 }
 
 struct LinesCase {

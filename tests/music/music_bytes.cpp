@@ -30,6 +30,15 @@ std::string TextFrame(int version, const std::string& id, const std::string& bod
     return id + (version == 4 ? SynchSafe(size) : Be32(size)) + '\0' + '\0' + body;
 }
 
+std::string Id3v1Tag(const std::string& title, const std::string& artist)
+{
+    auto field = [](std::string text, std::size_t width) {
+        text.resize(width, '\0');
+        return text;
+    };
+    return "TAG" + field(title, 30) + field(artist, 30) + field("", 30) + field("", 4) + field("", 30) + '\x11';
+}
+
 namespace {
 
 std::string Frame(const std::string& header, std::size_t length, const std::string& payloadAt, std::size_t at)

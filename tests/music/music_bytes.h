@@ -17,6 +17,10 @@ std::string Id3v2Tag(int version, const std::string& frames);
 // One text frame: the encoding byte and the text bytes.
 std::string TextFrame(int version, const std::string& id, const std::string& body);
 
+// A 128-byte ID3v1 tag with `title` and `artist` (at most 30 bytes each),
+// padded with zeros; genre 17 (Rock).
+std::string Id3v1Tag(const std::string& title, const std::string& artist);
+
 // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz stereo: `count` frames of 417 bytes.
 std::string Mpeg1Frames(int count);
 // A first frame carrying a Xing header with `frames` (MPEG-1 44.1 kHz stereo,

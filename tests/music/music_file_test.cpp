@@ -47,7 +47,10 @@ TEST_P(Id3v2Title, ReadsTheTitleInEveryVersionAndEncoding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Id3v2Title,
-    ::testing::Values(TagCase {"v22_cp932", 2, std::string("\0\x93\xfa\x96\x7b", 5), "日本"},
+    ::testing::Values(TagCase {"v22_latin1", 2, std::string("\0Caf\xE9 Ol\xE9", 10), "Café Olé"},
+        // F6 72 would pair up into one CP932 character and lose the r.
+        TagCase {"v23_latin1_not_paired", 3, std::string("\0Mot\xF6rhead", 10), "Motörhead"},
+        TagCase {"v24_latin1_upper_half", 4, std::string("\0\xD6k\xF6 \xBD\xFF", 7), "Ökö ½ÿ"},
         TagCase {"v23_utf16le_bom", 3, std::string("\x01\xFF\xFE\xE5\x65\x2C\x67", 7), "日本"},
         TagCase {"v23_utf16be_bom", 3, std::string("\x01\xFE\xFF\x65\xE5\x67\x2C", 7), "日本"},
         TagCase {"v23_marked_without_encoding", 3, std::string("\0\xFF\xFE\x41\x00", 5), "A"},
@@ -136,6 +139,37 @@ TEST(Riff, WaveFilesReadTheirInfoTextsAndPlayingTime)
     EXPECT_EQ(info.Artist, "Wave Artist");
     EXPECT_EQ(info.Duration, 3);
 }
+
+struct Id3v1Case {
+    const char* name;
+    std::string title; // the field's bytes
+    const char* want;
+};
+
+class Id3v1Title : public ::testing::TestWithParam<Id3v1Case> { };
+
+// ID3v1 declares no encoding: CP932 where the bytes read as CP932, else ISO-8859-1.
+TEST_P(Id3v1Title, ReadsCp932WhenItIsCp932AndLatin1Otherwise)
+{
+    const Id3v1Case& c = GetParam();
+    const TMP3FileInfo info = ReadBytes(Mpeg1Frames(4) + Id3v1Tag(c.title, "Artist"));
+    EXPECT_EQ(info.Title, c.want);
+    EXPECT_EQ(info.Artist, "Artist");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Id3v1Title,
+    ::testing::Values(Id3v1Case {"cp932_kanji", "\x93\xfa\x96\x7b\x8c\xea", "日本語"},
+        Id3v1Case {"cp932_half_width_kana", "\xB6\xDE\xDD\xC0\xDE\xD1", "ｶﾞﾝﾀﾞﾑ"},
+        Id3v1Case {"cp932_nec_special", "\x87\x40 Side", "① Side"},
+        // E9 would begin a double-byte character; a blank cannot end one.
+        Id3v1Case {"latin1_lead_before_blank", "Caf\xE9 Ol\xE9", "Café Olé"},
+        // The last byte is a lead byte with only padding after it.
+        Id3v1Case {"latin1_lead_at_the_end", "Beyonc\xE9", "Beyoncé"},
+        Id3v1Case {"latin1_lead_filling_the_field", std::string(29, 'a') + "\xE9", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaé"},
+        // F6 72 is a CP932 character, but of the user-defined area.
+        Id3v1Case {"latin1_user_defined_pair", "Mot\xF6rhead", "Motörhead"},
+        Id3v1Case {"latin1_bytes_cp932_lacks", "\xA0\xFF\x80", "\u00A0ÿ\u0080"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every size a file gives is checked: a damaged file reads as no music (or
 // with what could be read), never past its end.

@@ -1,4 +1,5 @@
-// Every playlist kind, with relative, absolute and backslash paths.
+// Every playlist kind, with relative, absolute and backslash paths, file
+// URIs and XML character references.
 
 #include "music/m3u_file_info.h"
 #include "music/mp3_file_info.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 namespace orvella {
@@ -22,6 +25,23 @@ std::string Utf16Le(const std::u16string& text)
         bytes += char(c >> 8);
     }
     return bytes;
+}
+
+// "/tmp/a b/Café.mp3" as "/tmp/a%20b/Caf%C3%A9.mp3".
+std::string PercentEscaped(const std::string& path)
+{
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+            out += c;
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", unsigned(byte));
+            out += escape;
+        }
+    }
+    return out;
 }
 
 class Playlists : public ::testing::Test {
@@ -87,6 +107,103 @@ TEST_F(Playlists, AsxFamily)
     EXPECT_EQ(list.EntryAlbum(1), "Entry Album");
     EXPECT_EQ(list.Duration(1), 3723);
     EXPECT_EQ(list.Path(2), "/abs/two.wma");
+}
+
+TEST_F(Playlists, M3uFileUrisNameLocalFiles)
+{
+    WriteFile(dir.File("Music/Café & Olé.mp3"),
+        Id3v2Tag(3, TextFrame(3, "TIT2", std::string("\0Caf\xE9", 5))) + Mpeg1Frames(200));
+    const std::string cafe = dir.File("Music/Café & Olé.mp3");
+    const std::string track = dir.File("Music/Sub/Track.mp3");
+    const std::string text = "#EXTM3U\nfile://" + PercentEscaped(cafe) + "\nfile://localhost" + PercentEscaped(track)
+        + "\n#EXTINF:61,Remote\nfile://server/share/a.mp3\nhttp://radio.example/stream\n";
+    const TM3UFileInfo list = Load("list.m3u", text);
+    ASSERT_EQ(list.EntryCount(), 4);
+    EXPECT_EQ(list.Path(1), cafe);
+    EXPECT_EQ(list.EntryTitle(1), "Café"); // read from the file the URI names
+    EXPECT_EQ(list.Path(2), track);
+    EXPECT_EQ(list.EntryTitle(2), "Tagged");
+    // Not files of this machine: kept as written, not made into paths.
+    EXPECT_EQ(list.Path(3), "file://server/share/a.mp3");
+    EXPECT_EQ(list.Path(4), "http://radio.example/stream");
+}
+
+struct UriCase {
+    const char* written;
+    const char* want;
+};
+
+class FileUris : public ::testing::TestWithParam<UriCase> { };
+
+TEST_P(FileUris, DecodeToLocalPaths)
+{
+    EXPECT_EQ(ResolvePlaylistPath("/lists/list.m3u", GetParam().written), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileUris,
+    ::testing::Values(UriCase {"file:///home/u/Music/Caf%C3%A9.mp3", "/home/u/Music/Café.mp3"},
+        UriCase {"file://localhost/home/u/a%20b.mp3", "/home/u/a b.mp3"},
+        UriCase {"FILE://LocalHost/x%2fy.mp3", "/x/y.mp3"}, UriCase {"file:/home/u/x.mp3", "/home/u/x.mp3"},
+        UriCase {"file:///home/u/%F0%9D%84%9E%E3%82%AC.mp3", "/home/u/𝄞ガ.mp3"},
+        UriCase {"file:///home/u/../v/./a%5Cb.mp3", "/home/v/a\\b.mp3"},
+        UriCase {"file:///C:/Music/a%20b.mp3", "C:/Music/a b.mp3"},
+        // Escapes that are not whole UTF-8 characters stay as written.
+        UriCase {"file:///a%zz%4%", "/a%zz%4%"}, UriCase {"file:///Caf%E9%20x.mp3", "/Caf%E9 x.mp3"},
+        UriCase {"file:///a%C3", "/a%C3"}, UriCase {"file:///a%C3%A9%A9", "/aé%A9"},
+        UriCase {"file:///a%C0%AF", "/a%C0%AF"}, UriCase {"file:///a%00b", "/a%00b"},
+        UriCase {"file:///a%ED%A0%80", "/a%ED%A0%80"}, // a surrogate
+        // No path, or not a URI at all.
+        UriCase {"file://localhost", "file://localhost"}, UriCase {"file:relative.mp3", "/lists/file:relative.mp3"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct EntityCase {
+    const char* written;
+    const char* want;
+};
+
+class AsxEntities : public ::testing::TestWithParam<EntityCase> { };
+
+TEST_P(AsxEntities, DecodeInTitles)
+{
+    TM3UFileInfo list;
+    list.FileName = "/lists/list.asx";
+    const std::string text = std::string("<ASX version=\"3.0\">\n<Title>") + GetParam().written
+        + "</Title>\n<Entry><Ref href=\"a.mp3\"/></Entry>\n</ASX>\n";
+    ASSERT_TRUE(list.LoadFromBytes(text));
+    EXPECT_EQ(list.Title, GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AsxEntities,
+    ::testing::Values(EntityCase {"Tom &amp; Jerry", "Tom & Jerry"},
+        EntityCase {"&lt;Live&gt; &quot;1&quot; &apos;2&apos;", "<Live> \"1\" '2'"},
+        EntityCase {"Caf&#233; Ol&#xE9; &#X1D11E; &#x00000041;", "Café Olé 𝄞 A"},
+        EntityCase {"&amp;amp; &amp;#65;", "&amp; &#65;"}, // decoded once only
+        EntityCase {"a&#10;b&#9;c", "a b c"},
+        // Not complete or not valid: kept as written.
+        EntityCase {"AT&T &amp &#65 &unknown; &AMP;", "AT&T &amp &#65 &unknown; &AMP;"},
+        EntityCase {"&#; &#x; &#-65; &#+65; &# 65; &#6 5; &#x4G;", "&#; &#x; &#-65; &#+65; &# 65; &#6 5; &#x4G;"},
+        EntityCase {"&#0; &#1; &#xD800; &#xFFFE; &#x110000;", "&#0; &#1; &#xD800; &#xFFFE; &#x110000;"},
+        EntityCase {"&#99999999999999999999; &#x0000000041;", "&#99999999999999999999; &#x0000000041;"},
+        EntityCase {"ends with &", "ends with &"}, EntityCase {"&#233", "&#233"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Playlists, AsxReferencesInAttributesAndHrefUris)
+{
+    WriteFile(dir.File("Music/R&B \"Live\".mp3"),
+        Id3v2Tag(3, TextFrame(3, "TIT2", std::string("\0Live", 5))) + Mpeg1Frames(200));
+    const std::string text = "<ASX version=\"3.0\">\n"
+                             "<Param Name=\"Artist\" Value=\"Beyonc&#233; &amp; Co\"/>\n"
+                             "<Entry><Ref href=\"file://"
+        + PercentEscaped(dir.File("Music/")) + "R%26B%20&quot;Live&quot;.mp3\"/>"
+        + "<Param Name=\"Album\" Value=\"&lt;Best&gt;\"/></Entry>\n"
+          "<Entry><Ref href=\"Music\\R&amp;B &quot;Live&quot;.mp3\"/></Entry>\n"
+          "</ASX>\n";
+    const TM3UFileInfo list = Load("list.asx", text);
+    EXPECT_EQ(list.Artist, "Beyoncé & Co");
+    ASSERT_EQ(list.EntryCount(), 2);
+    EXPECT_EQ(list.Path(1), dir.File("Music/R&B \"Live\".mp3"));
+    EXPECT_EQ(list.EntryAlbum(1), "<Best>");
+    EXPECT_EQ(list.Path(2), dir.File("Music/R&B \"Live\".mp3"));
 }
 
 TEST_F(Playlists, ItunesTextExportInUtf16)
