@@ -46,10 +46,23 @@ std::string ToUtf8(const QString& text)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
+std::string Cp932(const std::string& text) { return EncodeCp932(text, Cp932Mode::Replace); }
+
+// The CP932 bytes of a MECARD value with its specials escaped. The escaping
+// works on the bytes: ¥ becomes the backslash byte only in the conversion,
+// and the second byte of a double-byte character may be that byte too (ソ is
+// 83 5C) without being one.
 std::string Escape(const std::string& value)
 {
+    const std::string bytes = Cp932(value);
     std::string escaped;
-    for (char c : value) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < bytes.size()) {
+            escaped += c;
+            escaped += bytes[++i];
+            continue;
+        }
         if (c == ',' || c == ':' || c == ';' || c == '\\')
             escaped += '\\';
         escaped += c;
@@ -104,6 +117,8 @@ std::string TextLines(const std::vector<std::string>& lines)
     return text;
 }
 
+// MECARD and MEBKM are put together from escaped values, so they come out
+// as CP932 bytes already.
 std::string MeCard(const TStdQRContents& c)
 {
     std::string fields;
@@ -181,14 +196,16 @@ QString ZenToHanConvert(const QString& text, bool hiraganaToo)
 
 std::optional<std::string> BuildStdQRData(const TStdQRContents& contents)
 {
-    std::string text;
+    std::string text;  // UTF-8
     switch (contents.Type) {
     case TStdQRType::sqtAU:
         return std::nullopt;
     case TStdQRType::sqtDoCoMo:
-        text = contents.Kind == TStdQRKind::sqkTel   ? MeCard(contents)
-               : contents.Kind == TStdQRKind::sqkURL ? Bookmark(contents)
-                                                     : TextLines(contents.Text);
+        if (contents.Kind == TStdQRKind::sqkTel)
+            return MeCard(contents);
+        if (contents.Kind == TStdQRKind::sqkURL)
+            return Bookmark(contents);
+        text = TextLines(contents.Text);
         break;
     case TStdQRType::sqtVodafone:
         text = contents.Kind == TStdQRKind::sqkTel   ? Memory(contents)
@@ -196,7 +213,7 @@ std::optional<std::string> BuildStdQRData(const TStdQRContents& contents)
                                                      : TextLines(contents.Text);
         break;
     }
-    return EncodeCp932(text, Cp932Mode::Replace);
+    return Cp932(text);
 }
 
 }  // namespace orvella
