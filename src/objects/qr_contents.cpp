@@ -3,6 +3,8 @@
 #include "frame/split_tokens.h"
 #include "objects/text_conversions.h"
 #include "platform/cp932.h"
+#include "platform/input_text.h"
+#include "platform/utf8.h"
 
 #include <QHash>
 
@@ -78,12 +80,29 @@ std::string Trimmed(const std::string& value)
     return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
+// value with the spaces an input method types (the ideographic space) made
+// plain, and every other character as typed: a name keeps its full-width
+// letters.
+std::string PlainSpaces(const std::string& value)
+{
+    std::string plain;
+    for (std::size_t pos = 0; pos < value.size();) {
+        const std::size_t length = Utf8CharLength(value, pos);
+        if (NormalizeInputChar(Utf8Decode(value, pos)) == U' ')
+            plain += ' ';
+        else
+            plain.append(value, pos, length);
+        pos += length;
+    }
+    return plain;
+}
+
 // "value" escaped, or "family,given" when splitting is asked for and the
 // value has two words or more.
 std::string NameField(const std::string& value, bool split)
 {
     if (split) {
-        const std::vector<std::string> words = SplitTokens(Trimmed(value), " ");
+        const std::vector<std::string> words = SplitTokens(Trimmed(PlainSpaces(value)), " ");
         if (words.size() >= 2) {
             std::string given = words[1];
             for (std::size_t i = 2; i < words.size(); ++i)

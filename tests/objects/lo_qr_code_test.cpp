@@ -78,6 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                      phoneBook(TStdQRType::sqtDoCoMo, "  de   la Cruz  ", true), "MECARD:N:de,la Cruz;;"},
         ContentsCase{"one word does not split", phoneBook(TStdQRType::sqtDoCoMo, "Taro", true),
                      "MECARD:N:Taro;;"},
+        ContentsCase{"ideographic spaces split and trim, full-width letters stay",
+                     phoneBook(TStdQRType::sqtDoCoMo, "　ＡＢＣ　 商店　", true), sjis("MECARD:N:ＡＢＣ,商店;;")},
+        ContentsCase{"a reading kept as typed splits at its ideographic space", [] {
+                         TStdQRContents c = phoneBook(TStdQRType::sqtDoCoMo, "山田　太郎", true);
+                         c.Furigana = "やまだ　たろう";
+                         c.FuriganaHankaku = false;
+                         return c;
+                     }(),
+                     sjis("MECARD:N:山田,太郎;SOUND:やまだ,たろう;;")},
+        ContentsCase{"unsplit, the ideographic space stays", phoneBook(TStdQRType::sqtDoCoMo, "山田　太郎"),
+                     sjis("MECARD:N:山田　太郎;;")},
         ContentsCase{"escaped in MECARD", phoneBook(TStdQRType::sqtDoCoMo, "a;b,c:d\\e"),
                      "MECARD:N:a\\;b\\,c\\:d\\\\e;;"},
         ContentsCase{"unescaped in MEMORY", phoneBook(TStdQRType::sqtVodafone, "a;b"),
