@@ -138,7 +138,6 @@ TEST_F(AdjustDiscSize, AnAdjustmentTypedWithTheInputMethodOnIsStored)
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("－１．５"));
     QApplication::sendEvent(inner, &commit);
-    QTest::keyClick(inner, Qt::Key_Return);
     EXPECT_EQ(inner->text(), QStringLiteral("-1.5 mm"));
     EXPECT_EQ(Stored(), (TSizeAdjust{-15, 0}));
     dialog.reject();
