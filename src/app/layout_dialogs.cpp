@@ -1,5 +1,6 @@
 #include "app/layout_dialogs.h"
 
+#include "app/number_field.h"
 #include "document/grid.h"
 #include "document/product_info.h"
 
@@ -82,7 +83,7 @@ bool EditGrid(QWidget* parent, TGrid& grid)
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("グリッド設定"));
     auto* form = new QFormLayout(&dialog);
-    auto* size = new QDoubleSpinBox(&dialog);
+    auto* size = new TDecimalField(&dialog);
     size->setObjectName(QStringLiteral("edtGridSize"));
     size->setRange(1.0, 100.0);
     size->setDecimals(0);

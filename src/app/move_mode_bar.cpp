@@ -1,5 +1,6 @@
 #include "app/move_mode_bar.h"
 
+#include "app/number_field.h"
 #include "document/grid.h"
 #include "drawing/universal_ghost.h"
 
@@ -44,7 +45,7 @@ TMoveModeBar::TMoveModeBar(QWidget* parent)
     grid->setObjectName(QStringLiteral("Grid"));
     auto* gridLayout = new QFormLayout(grid);
     gridLayout->setContentsMargins(2, 2, 2, 2);
-    gridSize_ = new QDoubleSpinBox(grid);
+    gridSize_ = new TDecimalField(grid);
     gridSize_->setObjectName(QStringLiteral("edtGridSize"));
     // 10 to 1000 units in steps of 10, shown in millimetres.
     gridSize_->setRange(1.0, 100.0);

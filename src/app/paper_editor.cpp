@@ -135,7 +135,7 @@ TPageResult RunEditorPages(const std::function<TPageResult(int page)>& showPage,
 
 // --- TMillimetreBox ---
 
-TMillimetreBox::TMillimetreBox(QWidget* parent, double minimum, double maximum, int decimals) : QDoubleSpinBox(parent)
+TMillimetreBox::TMillimetreBox(QWidget* parent, double minimum, double maximum, int decimals) : TDecimalField(parent)
 {
     setDecimals(decimals == 0 ? 1 : decimals);
     setRange(minimum, maximum);

@@ -342,9 +342,9 @@ TfrmEditPaper30::TfrmEditPaper30(QWidget* parent, TPaperEditState& state)
     auto* fields = new QVBoxLayout;
     body->addLayout(fields);
 
-    countX_ = new QSpinBox(this);
+    countX_ = new TNumberField(this);
     countX_->setObjectName(QStringLiteral("edtCountX"));
-    countY_ = new QSpinBox(this);
+    countY_ = new TNumberField(this);
     countY_->setObjectName(QStringLiteral("edtCountY"));
     for (QSpinBox* count : {countX_, countY_})
         count->setRange(1, 99);

@@ -3,6 +3,7 @@
 // editor's entry point is RunPaperEditor (paper_editor.h); this header is
 // for the pages themselves and their tests.
 
+#include "app/number_field.h"
 #include "paper/extra_info.h"
 #include "paper/paper_info.h"
 
@@ -86,7 +87,7 @@ std::string NewUserPaperName(const TPapersV2& catalog);
 std::vector<std::string> PaperPurposeTexts(TPapersV2& catalog);
 
 // A length field in millimetres over a value in 0.1 mm.
-class TMillimetreBox : public QDoubleSpinBox {
+class TMillimetreBox : public TDecimalField {
 public:
     // Limits in millimetres; `decimals` 0 shows whole numbers as "%g" does.
     TMillimetreBox(QWidget* parent, double minimum, double maximum, int decimals);

@@ -2,6 +2,7 @@
 
 #include "app/prepare_form.h"
 #include "app/file_dialogs.h"
+#include "app/number_field.h"
 #include "app/printer_setup.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
@@ -212,7 +213,7 @@ TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
     };
     connect(printer_, &QComboBox::currentTextChanged, this, showResolution);
     showResolution();
-    copies_ = new QSpinBox;
+    copies_ = new TNumberField;
     copies_->setRange(1, 99);
     copies_->setValue(last.Copies);
     form->addRow(QStringLiteral("印刷部数(&C)"), copies_);
@@ -237,8 +238,8 @@ TfrmPrint::TfrmPrint(const TPaperInfo& paper, bool directPrint, QWidget* parent,
     auto* offsetBox = new QGroupBox;
     auto* offsetForm = new QFormLayout(offsetBox);
     offsetForm->addRow(offsetEnabled_);
-    top_ = new QDoubleSpinBox;
-    left_ = new QDoubleSpinBox;
+    top_ = new TDecimalField;
+    left_ = new TDecimalField;
     for (QDoubleSpinBox* box : {top_, left_}) {
         box->setRange(-99.9, 99.9);
         box->setDecimals(1);

@@ -1,5 +1,6 @@
 #include "app/printer_calibration.h"
 
+#include "app/number_field.h"
 #include "app/prepare_form.h"
 #include "app/print_dialog.h"
 #include "app/printer_setup.h"
@@ -28,7 +29,7 @@ namespace {
 
 QDoubleSpinBox* millimetres()
 {
-    auto* box = new QDoubleSpinBox;
+    auto* box = new TDecimalField;
     box->setRange(-kMaxPrinterOffset / 10.0, kMaxPrinterOffset / 10.0);
     box->setDecimals(1);
     box->setSingleStep(0.1);

@@ -3,6 +3,7 @@
 #include "app/font_name_box.h"
 #include "drawing/color_picker.h"
 #include "frame/app_frame.h"
+#include "frame/typed_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -127,7 +128,7 @@ void TStyleToolSpec::SaveToSettings() const
 int32_t ParseFontSize(const QString& text)
 {
     bool number = false;
-    const int value = text.trimmed().toInt(&number);
+    const int value = NormalizeInputText(text).trimmed().toInt(&number);
     return number && value > 5 && value < 999 ? value : 0;
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/color_swatch.h"
 #include "dialogs/gradient_presets.h"
 #include "dialogs/image_quality_dialog.h"
+#include "dialogs/number_box.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
 #include "graphics/color_fill.h"
@@ -195,9 +196,9 @@ void TfrmColorSpec::buildPicturePage(QWidget* page)
 
 void TfrmColorSpec::buildGradientPage(QWidget* page)
 {
-    stopCount_ = new QSpinBox(page);
+    stopCount_ = new TNumberBox(page);
     stopCount_->setRange(2, kStopCount);
-    repeatCount_ = new QSpinBox(page);
+    repeatCount_ = new TNumberBox(page);
     repeatCount_->setRange(1, 10);
     connect(stopCount_, &QSpinBox::valueChanged, this, [this](int count) {
         if (!loading_)
@@ -248,7 +249,7 @@ void TfrmColorSpec::buildGradientPage(QWidget* page)
 
     direction_ = new QSlider(Qt::Horizontal, page);
     direction_->setRange(0, 359);
-    directionNumber_ = new QSpinBox(page);
+    directionNumber_ = new TNumberBox(page);
     directionNumber_->setRange(0, 359);
     directionNumber_->setSuffix(QStringLiteral("°"));
     connect(direction_, &QSlider::valueChanged, this, [this](int angle) {

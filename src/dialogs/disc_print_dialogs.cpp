@@ -1,6 +1,7 @@
 #include "dialogs/disc_print_dialogs.h"
 
 #include "document/label_data.h"
+#include "frame/typed_text.h"
 #include "paper/face_shape.h"
 #include "paper/paper_info.h"
 #include "print/disc_print_windows.h"
@@ -55,12 +56,14 @@ public:
     QString textFromValue(double value) const override { return Format("%+.1f", value); }
     double valueFromText(const QString& text) const override
     {
-        QString number = text;
+        QString number = NormalizeInputText(text);
         number.remove(suffix());
         return number.trimmed().toDouble();
     }
     QValidator::State validate(QString& text, int&) const override
     {
+        // Made plain in the field itself, so "－１．５" shows as it reads.
+        NormalizeInputTextInPlace(text);
         QString number = text;
         number.remove(suffix());
         number = number.trimmed();

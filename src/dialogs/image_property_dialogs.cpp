@@ -2,6 +2,7 @@
 
 #include "dialogs/color_panel.h"
 #include "dialogs/image_quality_dialog.h"
+#include "dialogs/number_box.h"
 #include "dialogs/position_panel.h"
 #include "drawing/designer.h"
 #include "graphics/color_fill.h"
@@ -94,7 +95,7 @@ TfrmIllustProperty::TfrmIllustProperty(QWidget* parent)
     auto* clipForm = new QFormLayout;
     const char* clipCaptions[4] = {"左(&L)", "上(&T)", "幅(&W)", "高さ(&H)"};
     for (int i = 0; i < 4; ++i) {
-        clip_[i] = new QSpinBox;
+        clip_[i] = new TNumberBox;
         clip_[i]->setRange(i < 2 ? 0 : 1, kMaxPicturePixels);
         clip_[i]->setSuffix(QStringLiteral(" ピクセル"));
         connect(clip_[i], &QSpinBox::valueChanged, this, [this] { clipEdited(); });
@@ -261,7 +262,7 @@ TfrmAlphaMaskProperty::TfrmAlphaMaskProperty(QWidget* parent)
         fillChanged_ = true;
         InputChanged();
     };
-    shade_ = new QSpinBox;
+    shade_ = new TNumberBox;
     shade_->setRange(0, 100);
     connect(shade_, &QSpinBox::valueChanged, this, [this] { InputChanged(); });
     auto* form = new QFormLayout;

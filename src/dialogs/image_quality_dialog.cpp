@@ -2,6 +2,7 @@
 
 #include "dialogs/color_grid_window.h"
 #include "dialogs/color_swatch.h"
+#include "dialogs/number_box.h"
 #include "graphics/bitmap.h"
 #include "graphics/image_data.h"
 #include "graphics/picture_ex.h"
@@ -60,7 +61,7 @@ TfrmImageQuality::TfrmImageQuality(const TImageData& image, QWidget* parent)
                                      QStringLiteral("下(&B)")};
     const int clipValues[4] = {clip.Left, clip.Top, clip.Right, clip.Bottom};
     for (int i = 0; i < 4; ++i) {
-        clip_[i] = new QSpinBox(clipBox);
+        clip_[i] = new TNumberBox(clipBox);
         clip_[i]->setRange(0, std::max(picture.Width(), picture.Height()));
         clip_[i]->setValue(clipValues[i]);
         clip_[i]->setSuffix(QStringLiteral(" px"));
@@ -68,7 +69,7 @@ TfrmImageQuality::TfrmImageQuality(const TImageData& image, QWidget* parent)
         connect(clip_[i], &QSpinBox::valueChanged, this, [this] { changed(); });
     }
 
-    blur_ = new QSpinBox(this);
+    blur_ = new TNumberBox(this);
     blur_->setRange(-10, 10);
     blur_->setValue(working_->BlurFilter().BlurCount());
     blur_->setToolTip(QStringLiteral("正の値でぼかし、負の値でシャープ"));

@@ -4,6 +4,7 @@
 #include "dialogs/position_panel.h"
 #include "drawing/designer.h"
 #include "drawing/draw_object.h"
+#include "frame/typed_text.h"
 #include "objects/jan_code.h"
 #include "objects/lo_jan_code.h"
 
@@ -102,14 +103,14 @@ void TfrmJANCodeProperty::LoadInputs(TDrawObject& object)
 void TfrmJANCodeProperty::CommitInputs(TDrawObject& object)
 {
     auto& jan = static_cast<TLOJANCode&>(object);
-    const QString input = codeEdit_->text();
+    const QString input = NormalizeInputText(codeEdit_->text());
     jan.SetJANCode(CompleteJANCode(input.toStdString()));
     jan.SetShowNumber(showNumber_->isChecked());
     jan.SetShowFrame(showFrame_->isChecked());
     jan.Font().SetColor(color_->SelectedColor());
     jan.Font().SetName(janToStd(fontName_->currentText()));
     bool readable = false;
-    const int size = fontSize_->currentText().trimmed().toInt(&readable);
+    const int size = NormalizeInputText(fontSize_->currentText()).trimmed().toInt(&readable);
     if (readable && size > 0)
         jan.Font().SetSize(size);
     else if (Previewing())
@@ -120,7 +121,7 @@ void TfrmJANCodeProperty::CommitInputs(TDrawObject& object)
 
 bool TfrmJANCodeProperty::CheckInputs()
 {
-    if (AcceptableJANInput(codeEdit_->text()))
+    if (AcceptableJANInput(NormalizeInputText(codeEdit_->text())))
         return true;
     Refuse(codePage_, QStringLiteral("JANコードが正しくありません。"));
     return false;

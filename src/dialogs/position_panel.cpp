@@ -1,5 +1,7 @@
 #include "dialogs/position_panel.h"
 
+#include "dialogs/number_box.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -56,10 +58,10 @@ TfrmPosition::TfrmPosition(QWidget* parent) : QWidget(parent)
         return label;
     };
 
-    rotation_ = new QSpinBox(this);
+    rotation_ = new TNumberBox(this);
     rotation_->setRange(-360, 360);
     addRow(0, QStringLiteral("回転(&R)"), rotation_, QStringLiteral("度"));
-    blend_ = new QSpinBox(this);
+    blend_ = new TNumberBox(this);
     blend_->setRange(0, 100);
     blendLabel_ = addRow(1, QStringLiteral("透過率(&E)"), blend_, QString());
     blendUnit_ = new QLabel(QStringLiteral("%"), this);

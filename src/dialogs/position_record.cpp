@@ -2,6 +2,7 @@
 
 #include "document/label_object.h"
 #include "drawing/do_interfaces.h"
+#include "frame/typed_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ void WritePositionRecord(TDrawObject& object, const TPositionRecord& record)
 int32_t ReadMillimetres(const QString& text, int32_t minimum, int32_t maximum)
 {
     bool ok = false;
-    double millimetres = text.trimmed().toDouble(&ok);
+    double millimetres = NormalizeInputText(text).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(millimetres))
         millimetres = 0;
     const double units = std::nearbyint(std::clamp(millimetres * 10.0, double(minimum), double(maximum)));

@@ -1,6 +1,7 @@
 #include "dialogs/shape_property_dialogs.h"
 
 #include "dialogs/color_panel.h"
+#include "dialogs/number_box.h"
 #include "dialogs/position_panel.h"
 #include "drawing/designer.h"
 #include "frame/message_box.h"
@@ -52,7 +53,7 @@ TLinePositionPage::TLinePositionPage(QWidget* parent) : QWidget(parent)
     startY_ = lengthEdit(-kCoordinateLimit, kCoordinateLimit, changed);
     endX_ = lengthEdit(-kCoordinateLimit, kCoordinateLimit, changed);
     endY_ = lengthEdit(-kCoordinateLimit, kCoordinateLimit, changed);
-    blend_ = new QSpinBox;
+    blend_ = new TNumberBox;
     blend_->setRange(0, 100);
     blend_->setSuffix(QStringLiteral(" %"));
     connect(blend_, &QSpinBox::valueChanged, this, changed);

@@ -2,6 +2,7 @@
 
 #include "dialogs/album_data_dialog.h"
 #include "dialogs/color_panel.h"
+#include "dialogs/number_box.h"
 #include "dialogs/shadow_sample.h"
 #include "dialogs/transform_page.h"
 #include "objects/coons_distortion.h"
@@ -39,7 +40,7 @@ namespace {
 // Lengths are edited in millimetres and stored in tenths.
 QDoubleSpinBox* millimetreBox(double minimum, double maximum)
 {
-    auto* box = new QDoubleSpinBox;
+    auto* box = new TDecimalBox;
     box->setDecimals(1);
     box->setSingleStep(0.1);
     box->setRange(minimum, maximum);
@@ -108,7 +109,7 @@ QWidget* TfrmTextProperty::makeFontControls()
     faceBox_ = new QComboBox;
     faceBox_->setEditable(true);
     faceBox_->addItems(faceNames());
-    sizeBox_ = new QSpinBox;
+    sizeBox_ = new TNumberBox;
     sizeBox_->setRange(1, 999);
     sizeBox_->setSuffix(QStringLiteral(" pt"));
     bold_ = new QCheckBox(QStringLiteral("太字(&B)"));
@@ -124,7 +125,7 @@ QWidget* TfrmTextProperty::makeFontControls()
     vertical_ = new QCheckBox(QStringLiteral("縦書き(&V)"));
     charSpacing_ = millimetreBox(-100, 100);
     lineSpacing_ = millimetreBox(-100, 100);
-    feedAngle_ = new QSpinBox;
+    feedAngle_ = new TNumberBox;
     feedAngle_->setRange(-89, 89);
     feedAngle_->setSuffix(QStringLiteral(" 度"));
     bulge_ = millimetreBox(-500, 500);
@@ -195,7 +196,7 @@ void TfrmTextProperty::buildPages(bool withTextPage)
         fieldType_ = new QComboBox;
         for (const std::string& caption : FieldTypeCaptions())
             fieldType_->addItem(QString::fromStdString(caption));
-        fieldNo_ = new QSpinBox;
+        fieldNo_ = new TNumberBox;
         fieldNo_->setRange(0, 99);
         fieldNo_->setToolTip(QStringLiteral("0: 割り当てなし"));
         field->addWidget(new QLabel(QStringLiteral("項目の割り当て")));

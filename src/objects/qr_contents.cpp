@@ -3,6 +3,8 @@
 #include "frame/split_tokens.h"
 #include "objects/text_conversions.h"
 #include "platform/cp932.h"
+#include "platform/input_text.h"
+#include "platform/utf8.h"
 
 #include <QHash>
 
@@ -46,10 +48,23 @@ std::string ToUtf8(const QString& text)
     return {bytes.constData(), std::size_t(bytes.size())};
 }
 
+std::string Cp932(const std::string& text) { return EncodeCp932(text, Cp932Mode::Replace); }
+
+// The CP932 bytes of a MECARD value with its specials escaped. The escaping
+// works on the bytes: ¥ becomes the backslash byte only in the conversion,
+// and the second byte of a double-byte character may be that byte too (ソ is
+// 83 5C) without being one.
 std::string Escape(const std::string& value)
 {
+    const std::string bytes = Cp932(value);
     std::string escaped;
-    for (char c : value) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < bytes.size()) {
+            escaped += c;
+            escaped += bytes[++i];
+            continue;
+        }
         if (c == ',' || c == ':' || c == ';' || c == '\\')
             escaped += '\\';
         escaped += c;
@@ -65,12 +80,29 @@ std::string Trimmed(const std::string& value)
     return value.substr(first, value.find_last_not_of(' ') - first + 1);
 }
 
+// value with the spaces an input method types (the ideographic space) made
+// plain, and every other character as typed: a name keeps its full-width
+// letters.
+std::string PlainSpaces(const std::string& value)
+{
+    std::string plain;
+    for (std::size_t pos = 0; pos < value.size();) {
+        const std::size_t length = Utf8CharLength(value, pos);
+        if (NormalizeInputChar(Utf8Decode(value, pos)) == U' ')
+            plain += ' ';
+        else
+            plain.append(value, pos, length);
+        pos += length;
+    }
+    return plain;
+}
+
 // "value" escaped, or "family,given" when splitting is asked for and the
 // value has two words or more.
 std::string NameField(const std::string& value, bool split)
 {
     if (split) {
-        const std::vector<std::string> words = SplitTokens(Trimmed(value), " ");
+        const std::vector<std::string> words = SplitTokens(Trimmed(PlainSpaces(value)), " ");
         if (words.size() >= 2) {
             std::string given = words[1];
             for (std::size_t i = 2; i < words.size(); ++i)
@@ -104,6 +136,8 @@ std::string TextLines(const std::vector<std::string>& lines)
     return text;
 }
 
+// MECARD and MEBKM are put together from escaped values, so they come out
+// as CP932 bytes already.
 std::string MeCard(const TStdQRContents& c)
 {
     std::string fields;
@@ -181,14 +215,16 @@ QString ZenToHanConvert(const QString& text, bool hiraganaToo)
 
 std::optional<std::string> BuildStdQRData(const TStdQRContents& contents)
 {
-    std::string text;
+    std::string text;  // UTF-8
     switch (contents.Type) {
     case TStdQRType::sqtAU:
         return std::nullopt;
     case TStdQRType::sqtDoCoMo:
-        text = contents.Kind == TStdQRKind::sqkTel   ? MeCard(contents)
-               : contents.Kind == TStdQRKind::sqkURL ? Bookmark(contents)
-                                                     : TextLines(contents.Text);
+        if (contents.Kind == TStdQRKind::sqkTel)
+            return MeCard(contents);
+        if (contents.Kind == TStdQRKind::sqkURL)
+            return Bookmark(contents);
+        text = TextLines(contents.Text);
         break;
     case TStdQRType::sqtVodafone:
         text = contents.Kind == TStdQRKind::sqkTel   ? Memory(contents)
@@ -196,7 +232,7 @@ std::optional<std::string> BuildStdQRData(const TStdQRContents& contents)
                                                      : TextLines(contents.Text);
         break;
     }
-    return EncodeCp932(text, Cp932Mode::Replace);
+    return Cp932(text);
 }
 
 }  // namespace orvella

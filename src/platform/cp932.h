@@ -41,6 +41,14 @@ std::string DecodeCp932(std::string_view bytes, Cp932Mode mode = Cp932Mode::Repl
 // types before it could be lost on saving.
 std::optional<std::size_t> FirstNonCp932Char(std::string_view utf8);
 
+// True for a byte that starts a double-byte character; the byte after it
+// belongs to that character whatever its value (ソ is 83 5C, and 5C alone is
+// the backslash).
+constexpr bool IsCp932LeadByte(unsigned char byte) noexcept
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Formats the message shown when a text cannot be stored, naming the character.
 std::string Cp932UnencodableMessage(char32_t codePoint);
 

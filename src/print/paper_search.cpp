@@ -1,5 +1,6 @@
 #include "print/paper_search.h"
 
+#include "frame/typed_text.h"
 #include "objects/text_conversions.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
@@ -52,7 +53,10 @@ void translateGroup(const TPapersV2& catalog, TPaperInfo& paper)
 
 QString NormalizeSearchText(const QString& text)
 {
-    QString result = HanToZenConvert(text.toUpper());
+    // Made plain first, so that the ideographic space an input method types
+    // is the names' space; the full-width letters it also makes plain are
+    // widened again below, with the half-width ones.
+    QString result = HanToZenConvert(NormalizeInputText(text).toUpper());
     for (QChar& c : result) {
         const char16_t code = c.unicode();
         // ぁ..ゖ and the iteration marks ゝゞ sit 0x60 below their katakana.

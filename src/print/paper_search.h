@@ -25,7 +25,8 @@ class TPapersV2;
 enum class TPaperSelectMode { LabelPaper, DirectPrint };
 
 // Search texts and paper names are compared in this form: upper case,
-// half-width characters widened, hiragana written as katakana.
+// half-width characters widened, hiragana written as katakana, the
+// ideographic space a space.
 QString NormalizeSearchText(const QString& text);
 
 // The genre texts of the mode; the first is the recently used papers.

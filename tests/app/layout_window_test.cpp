@@ -9,6 +9,7 @@
 #include "app/layout_window.h"
 #include "app/move_mode_bar.h"
 #include "app/sheet_tabs.h"
+#include "app/style_tool_bar.h"
 #include "app/product_dialog_form.h"
 #include "dialogs/album_data_dialog.h"
 #include "dialogs/property_dialog.h"
@@ -146,6 +147,15 @@ INSTANTIATE_TEST_SUITE_P(Table, ZoomSteps,
                                            ZoomCase{109, true, 150}, ZoomCase{109, false, 100},
                                            ZoomCase{400, true, 400}, ZoomCase{25, false, 25},
                                            ZoomCase{10, true, 25}, ZoomCase{900, false, 400}));
+
+TEST(StyleToolBarSize, ReadsSixTo998AsTypedWithOrWithoutTheInputMethod)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"12", 12}, {" 72 ", 72}, {"１２", 12}, {"　３６　", 36}, {"５", 0}, {"９９９", 0}, {"1.5", 0}, {"abc", 0},
+    };
+    for (const auto& [typed, size] : cases)
+        EXPECT_EQ(ParseFontSize(QString::fromUtf8(typed)), size) << typed;
+}
 
 TEST_F(LayoutWindow, ZoomCommandsFixTheScaleAndRememberItForTheNextWindow)
 {

@@ -24,8 +24,10 @@
 #include "print/printer_form.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -293,6 +295,28 @@ TEST_F(PaperEditor, OverlappingGridFacesAskAndYesFinishes)
     field<TMillimetreBox>(page, "edtLeft")->setValue(200);
     EXPECT_FALSE(page.CheckFinish());
     EXPECT_EQ(messages_, (std::vector<std::string>{"ラベルが用紙からはみ出しています"}));
+}
+
+// The input method sends its confirmed text as one commit.
+void CommitFromInputMethod(QAbstractSpinBox* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+    box->interpretText();
+}
+
+TEST_F(PaperEditor, LengthsAndCountsTypedWithTheInputMethodOnMakeThePaper)
+{
+    TfrmEditPaper10 first(nullptr, paper("A4 grid"), catalog(), false, false, forms_);
+    TfrmEditPaper30 page(nullptr, first.State());
+    CommitFromInputMethod(field<TMillimetreBox>(page, "edtLeft"), QStringLiteral("１２．５"));
+    CommitFromInputMethod(field<QSpinBox>(page, "edtCountY"), QStringLiteral("３"));
+    EXPECT_EQ(field<TMillimetreBox>(page, "edtLeft")->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(page.Paper().LeftOffset, 125);
+    EXPECT_EQ(page.Paper().FaceCountY, 3);
 }
 
 TEST_F(PaperEditor, TheFreePageKeepsAtLeastOneFace)

@@ -87,6 +87,20 @@ TEST_F(JANDialog, TwelveDigitsAreCompletedAndCommittedAsOneStep)
     EXPECT_FALSE(object->ShowFrame());
 }
 
+TEST_F(JANDialog, FullWidthDigitsAreReadAsTheCodeAndTheSize)
+{
+    TfrmJANCodeProperty dialog;
+    EXPECT_TRUE(Run(dialog, [](TfrmJANCodeProperty& d) {
+        d.CodeEdit()->setText(QStringLiteral("４９０１２３４５６７８９"));
+        d.FontSizeBox()->setCurrentText(QStringLiteral("１２"));
+        d.accept();
+        if (d.isVisible())
+            d.reject();
+    }));
+    EXPECT_EQ(object->JANCode(), "4901234567894");
+    EXPECT_EQ(object->Font().Size(), 12);
+}
+
 TEST_F(JANDialog, AWrongCheckDigitIsRefusedAndTheDialogStaysOpen)
 {
     TfrmJANCodeProperty dialog;

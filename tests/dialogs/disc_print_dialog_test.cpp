@@ -12,7 +12,9 @@
 #include "platform/settings_store.h"
 #include "support/tool_runner.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -122,6 +124,23 @@ TEST_F(AdjustDiscSize, EveryChangeIsStoredAndCancelRestoresTheOpeningValues)
         dialog.accept();
     }
     EXPECT_EQ(Stored(), (TSizeAdjust{5, -20}));
+}
+
+TEST_F(AdjustDiscSize, AnAdjustmentTypedWithTheInputMethodOnIsStored)
+{
+    TLabelData document;
+    document.SetPaper(*Disc(410));
+    TfrmAdjustDiscSize dialog(document);
+    dialog.show();
+    QDoubleSpinBox* inner = dialog.InnerField();
+    inner->setFocus();
+    inner->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("－１．５"));
+    QApplication::sendEvent(inner, &commit);
+    EXPECT_EQ(inner->text(), QStringLiteral("-1.5 mm"));
+    EXPECT_EQ(Stored(), (TSizeAdjust{-15, 0}));
+    dialog.reject();
 }
 
 TEST_F(AdjustDiscSize, EachFieldBoundsTheOtherSoTheRingStaysPrintable)

@@ -2,6 +2,7 @@
 // rectangle test object edited through the position page.
 
 #include "../document/label_test_objects.h"
+#include "dialogs/number_box.h"
 #include "dialogs/position_panel.h"
 #include "dialogs/property_dialog.h"
 #include "drawing/action_list.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -42,12 +44,59 @@ TEST(MillimetreInput, ReadsDecimalMillimetresRoundedAndClamped)
         {"0.35", -10000, 10000, 4},    // 3.5 rounds to the even 4
         {"99999", 20, 10000, 10000},
         {"1e400", 20, 10000, 20},      // not a finite number
+        {"１２．５", 20, 10000, 125},  // as the input method types it
+        {"－３．５", -10000, 10000, -35},
     };
     for (const TypedLength& c : cases)
-        EXPECT_EQ(ReadMillimetres(QString::fromLatin1(c.text), c.minimum, c.maximum), c.units) << c.text;
+        EXPECT_EQ(ReadMillimetres(QString::fromUtf8(c.text), c.minimum, c.maximum), c.units) << c.text;
     EXPECT_EQ(ShowMillimetres(123), "12.3");
     EXPECT_EQ(ShowMillimetres(1200), "120");
     EXPECT_EQ(ShowMillimetres(-35), "-3.5");
+}
+
+// What a Japanese input method sends when its text is confirmed: one
+// commit of the whole text, here over what the field held.
+void CommitFromInputMethod(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(field, &commit);
+}
+
+struct TypedNumber {
+    const char* typed;
+    double value;
+    const char* shown;
+};
+
+// Qt's spin boxes refuse a full-width digit outright; ours take the number.
+TEST(NumberBoxes, TakeWhatTheInputMethodTypesAndShowItPlain)
+{
+    const TypedNumber whole[] = {{"４５", 45, "45"}, {"－９０", -90, "-90"}, {"３６０", 360, "360"}};
+    for (const TypedNumber& c : whole) {
+        TNumberBox box;
+        box.setRange(-360, 360);
+        CommitFromInputMethod(&box, QString::fromUtf8(c.typed));
+        box.interpretText();
+        EXPECT_EQ(box.value(), int(c.value)) << c.typed;
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+    const TypedNumber decimal[] = {{"１２．５", 12.5, "12.5 mm"}, {"－０．３", -0.3, "-0.3 mm"}};
+    for (const TypedNumber& c : decimal) {
+        TDecimalBox box;
+        box.setRange(-100, 100);
+        box.setDecimals(1);
+        box.setSuffix(QStringLiteral(" mm"));
+        CommitFromInputMethod(&box, QString::fromUtf8(c.typed));
+        box.interpretText();
+        EXPECT_DOUBLE_EQ(box.value(), c.value) << c.typed;
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
 }
 
 // A dialog with one page of its own and the position page; its page can
@@ -150,6 +199,18 @@ TEST_F(PropertyDialog, PositionAndBlendCommitAsOneStepThatUndoRevertsExactly)
     ActionList().Redo();
     EXPECT_EQ(object->Rect(), (TRect{125, 200, 525, 500}));
     EXPECT_EQ(object->BlendRatio(), 40);
+}
+
+TEST_F(PropertyDialog, MillimetresTypedWithTheInputMethodOnMoveTheObject)
+{
+    TTestDialog dialog;
+    EXPECT_TRUE(Run(dialog, [](TTestDialog& d) {
+        d.Pages()->setCurrentWidget(d.PositionPage());
+        CommitFromInputMethod(d.PositionPage()->LeftEdit(), QStringLiteral("１２．５"));
+        CommitFromInputMethod(d.PositionPage()->WidthEdit(), QStringLiteral("４０"));
+        d.accept();
+    }));
+    EXPECT_EQ(object->Rect(), (TRect{125, 200, 525, 500}));
 }
 
 TEST_F(PropertyDialog, ARefusedOkKeepsTheDialogOpenOnItsPageAndWritesNothing)

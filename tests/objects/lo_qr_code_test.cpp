@@ -78,6 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                      phoneBook(TStdQRType::sqtDoCoMo, "  de   la Cruz  ", true), "MECARD:N:de,la Cruz;;"},
         ContentsCase{"one word does not split", phoneBook(TStdQRType::sqtDoCoMo, "Taro", true),
                      "MECARD:N:Taro;;"},
+        ContentsCase{"ideographic spaces split and trim, full-width letters stay",
+                     phoneBook(TStdQRType::sqtDoCoMo, "　ＡＢＣ　 商店　", true), sjis("MECARD:N:ＡＢＣ,商店;;")},
+        ContentsCase{"a reading kept as typed splits at its ideographic space", [] {
+                         TStdQRContents c = phoneBook(TStdQRType::sqtDoCoMo, "山田　太郎", true);
+                         c.Furigana = "やまだ　たろう";
+                         c.FuriganaHankaku = false;
+                         return c;
+                     }(),
+                     sjis("MECARD:N:山田,太郎;SOUND:やまだ,たろう;;")},
+        ContentsCase{"unsplit, the ideographic space stays", phoneBook(TStdQRType::sqtDoCoMo, "山田　太郎"),
+                     sjis("MECARD:N:山田　太郎;;")},
         ContentsCase{"escaped in MECARD", phoneBook(TStdQRType::sqtDoCoMo, "a;b,c:d\\e"),
                      "MECARD:N:a\\;b\\,c\\:d\\\\e;;"},
         ContentsCase{"unescaped in MEMORY", phoneBook(TStdQRType::sqtVodafone, "a;b"),
@@ -296,6 +307,77 @@ TEST_F(QRObjects, PaintedSymbolReadsBackAsTheContents)
     ASSERT_TRUE(picture.SaveToPng(dir.File("qr.png")));
     EXPECT_EQ(test::ZbarDecode(dir.File("qr.png")), sjis("MECARD:N:山田 太郎;SOUND:ﾔﾏﾀﾞ;;"));
 }
+
+using TMeCardFields = std::vector<std::pair<std::string, std::string>>;
+
+// The fields of a MECARD as a reader takes them apart: "TAG:value;" after
+// "MECARD:" up to the empty field that ends it, a backslash taking the
+// character after it as it is. The symbol's CP932 is decoded first, as a
+// reader must, so that the second byte of a double-byte character is never
+// taken for a backslash.
+TMeCardFields MeCardFields(const std::string& symbol)
+{
+    const std::string text = DecodeCp932(symbol);
+    const std::string prefix = "MECARD:";
+    TMeCardFields fields;
+    if (text.compare(0, prefix.size(), prefix) != 0)
+        return fields;
+    std::size_t at = prefix.size();
+    while (at < text.size() && text[at] != ';') {
+        const std::size_t colon = text.find(':', at);
+        if (colon == std::string::npos)
+            return {};
+        std::string tag = text.substr(at, colon - at);
+        std::string value;
+        for (at = colon + 1; at < text.size() && text[at] != ';'; ++at) {
+            if (text[at] == '\\' && at + 1 < text.size())
+                ++at;
+            value += text[at];
+        }
+        fields.emplace_back(std::move(tag), std::move(value));
+        ++at;
+    }
+    return fields;
+}
+
+struct MeCardCase {
+    const char* name;
+    const char* tel;
+};
+
+void PrintTo(const MeCardCase& c, std::ostream* out) { *out << c.name << " / " << c.tel; }
+
+class MeCardSymbol : public QRObjects, public ::testing::WithParamInterface<MeCardCase> {};
+
+// CP932 has one byte for ¥ and \, so a ¥ must be escaped after the
+// conversion or at the end of a name it escapes the field's end. ソ (83 5C)
+// and 表 (95 5C) end in that byte but are whole characters: escaped, the
+// name ending in 表 would swallow the telephone field.
+TEST_P(MeCardSymbol, ReadsBackFieldForFieldAsEntered)
+{
+    ORVELLA_REQUIRE_TOOL(test::HaveZbar(), "zbarimg (zbar-tools)");
+    const MeCardCase& c = GetParam();
+    TLOQRStd object;
+    object.SetBoundsRect({0, 0, 400, 400});
+    object.SetQRName(c.name);
+    object.SetQRTel1(c.tel);
+    TBitmap picture(400, 400);
+    object.Paint(picture.Canvas());
+    test::TempDir dir;
+    ASSERT_TRUE(picture.SaveToPng(dir.File("qr.png")));
+
+    // What CP932 makes of the text is what the symbol can carry (¥ comes
+    // back as the backslash of the same byte).
+    const auto carried = [](const char* entered) { return DecodeCp932(EncodeCp932(entered)); };
+    EXPECT_EQ(MeCardFields(test::ZbarDecode(dir.File("qr.png"))),
+              (TMeCardFields{{"N", carried(c.name)}, {"TEL", carried(c.tel)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MeCardSymbol,
+                         ::testing::Values(MeCardCase{"Shop¥", "03-1234-5678"},
+                                           MeCardCase{"¥100ショップ", "0120;5:5"},
+                                           MeCardCase{"ソフト表", "090-1111-2222"},
+                                           MeCardCase{"a;b:c,d\\e", "03-0000-0000"}));
 
 TEST_F(QRObjects, TurnedSymbolLeavesItsCornersTransparentAndStillReads)
 {

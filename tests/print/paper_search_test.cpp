@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalizeCase{u"ゕゖゝゞ", u"ヵヶヽヾ"}, NormalizeCase{u"ﾗﾍﾞﾙ ｼｰﾄ", u"ラベル シート"},
                       NormalizeCase{u"ﾊﾟﾜｰ", u"パワー"}, NormalizeCase{u"cd-r Dvd", u"ＣＤ－Ｒ ＤＶＤ"},
                       NormalizeCase{u"ｃｄ", u"ＣＤ"}, NormalizeCase{u"A4 2面", u"Ａ４ ２面"},
-                      NormalizeCase{u"カタカナ漢字", u"カタカナ漢字"}, NormalizeCase{u"", u""}));
+                      NormalizeCase{u"カタカナ漢字", u"カタカナ漢字"}, NormalizeCase{u"", u""},
+                      // The input method's space is the name's space.
+                      NormalizeCase{u"Ａ４\u3000２面", u"Ａ４ ２面"}));
 
 const char* const kSearchPrinters = R"(<?xml version="1.0" encoding="Shift_JIS"?>
 <Printers>
@@ -144,6 +146,7 @@ TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
              Case{"らべる", {"エーワン ラベル A4 2面"}},
              Case{"ｴｰﾜﾝ", {"エーワン ラベル A4 2面", "エーワン CD 名刺"}},
              Case{"a4", {"エーワン ラベル A4 2面"}},
+             Case{"らべる\u3000Ａ４", {"エーワン ラベル A4 2面"}},
              // "dvd" opens a pair: it also finds what holds "ＣＤ".
              Case{"dvd", {"エレコム DVDケース", "エーワン CD 名刺"}},
              // "cd" is the second word of that pair: it finds only itself.
