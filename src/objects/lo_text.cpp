@@ -34,7 +34,7 @@ std::array<TPoint, 4> turnedCorners(const TRect& r, const TRotator& rotator)
 
 // The shadow colour as the optional colour the tool bars edit; it is
 // disabled while the text has no shadow.
-class TLOText::TShadowColorAccess : public IDOOptionalColorSpec {
+class TLOText::TShadowColorAccess final : public IDOOptionalColorSpec {
 public:
     explicit TShadowColorAccess(TLOText& owner) : owner_(owner) {}
     void* QueryInterface(const TGuid& iid) override { return owner_.QueryInterface(iid); }
