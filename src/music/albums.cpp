@@ -7,14 +7,46 @@
 #include "paper/numbered_name.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvella {
 
 namespace {
 
 constexpr const char* kAlbumsStorage = "Albums";
+
+// Albums are the streams named "$" and eight hexadecimal digits. Anything
+// else in the storage belongs to someone else: it is neither shown nor
+// numbered from, and it stays in the file as it is.
+bool IsAlbumName(std::string_view name)
+{
+    if (name.size() != 9 || name[0] != '$')
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+// The number for a new album: one past the highest numbered element,
+// storages included, so that no element of the storage is ever replaced
+// by a new album (element names compare without case, so "$0000000a" and
+// "$0000000A" are one name).
+std::uint32_t NextAlbumNumber(const TDocStorage& storage)
+{
+    std::vector<std::string> names;
+    storage.ListStreams(names);
+    storage.ListStorages(names);
+    std::uint32_t highest = 0;
+    for (const std::string& name : names)
+        if (IsAlbumName(name))
+            highest = std::max(highest, NameNumber(name));
+    if (highest == UINT32_MAX)
+        throw std::runtime_error("アルバムの番号が尽きました");
+    return highest + 1;
+}
 
 std::unique_ptr<TAlbumInfo> ReadAlbum(TDocStorage& storage, const std::string& name)
 {
@@ -82,15 +114,23 @@ void TAlbums::Open(const std::string& fileName, bool readOnly)
     }
     std::vector<std::string> names;
     storage_->ListStreams(names);
-    std::sort(names.begin(), names.end());
+    std::erase_if(names, [](const std::string& name) { return !IsAlbumName(name); });
+    // By number: names in lower-case hex do not sort as text does.
+    std::sort(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return NameNumber(a) < NameNumber(b); });
     for (const std::string& name : names)
         items_.push_back({name, ReadAlbum(*storage_, name)});
 }
 
-template <class Change, class Undo> void TAlbums::commit(Change change, Undo undo)
+void TAlbums::checkWritable() const
 {
     if (!storage_ || readOnly_)
         throw std::runtime_error(fileName_ + ": アルバム情報は読み取り専用です");
+}
+
+template <class Change, class Undo> void TAlbums::commit(Change change, Undo undo)
+{
+    checkWritable();
     try {
         change();
         root_->Commit();
@@ -120,8 +160,8 @@ void TAlbums::Store(const TAlbumInfo& album, int index)
     auto copy = std::make_unique<TAlbumInfo>();
     copy->Assign(album);
     if (index < 0 || index >= Count()) {
-        const std::uint32_t last = items_.empty() ? 0 : NameNumber(items_.back().name);
-        const std::string name = NumberedName(last + 1);
+        checkWritable();
+        const std::string name = NumberedName(NextAlbumNumber(*storage_));
         commit([&] { WriteAlbum(*storage_, name, album); }, [&] { storage_->DestroyElement(name); });
         items_.push_back({name, std::move(copy)});
         return;
@@ -146,6 +186,7 @@ void TAlbums::InsertAt(const TAlbumInfo& album, int index)
     for (const TItem& item : items_)
         newNames.push_back(item.name);
     const std::string insertedName = items_[std::size_t(index)].name;
+    const std::string lastName = NumberedName(NextAlbumNumber(*storage_));
     // Renames done so far, to be undone from the last when the write fails.
     std::vector<std::pair<std::string, std::string>> renamed;
     bool written = false;
@@ -153,8 +194,7 @@ void TAlbums::InsertAt(const TAlbumInfo& album, int index)
         [&] {
             for (int i = Count() - 1; i >= index; --i) {
                 const std::string& from = items_[std::size_t(i)].name;
-                const std::string to
-                    = i + 1 < Count() ? items_[std::size_t(i) + 1].name : NumberedName(NameNumber(from) + 1);
+                const std::string to = i + 1 < Count() ? items_[std::size_t(i) + 1].name : lastName;
                 storage_->RenameElement(from, to);
                 renamed.emplace_back(from, to);
                 newNames[std::size_t(i)] = to;

@@ -1,9 +1,10 @@
 #pragma once
 // The user's album store: a compound file whose "Albums" storage holds one
 // stream per album, named "$" and eight upper-case hex digits, in the order
-// of their names. Every change is written to the file at once and as a
-// whole: when the file cannot be written, the store and the file stay as
-// they were and the error is raised.
+// of their numbers; other elements of the storage are left alone. Every
+// change is written to the file at once and as a whole: when the file cannot
+// be written, the store and the file stay as they were and the error is
+// raised.
 
 #include "music/album_info.h"
 
@@ -34,7 +35,8 @@ public:
     const std::string& StreamName(int index) const;
 
     // Replaces the album at `index`, or appends it under the next number
-    // when `index` is outside 0 ... Count() - 1.
+    // (one past the highest in the storage) when `index` is outside
+    // 0 ... Count() - 1.
     void Store(const TAlbumInfo& album, int index);
     // Moves the albums from `index` on one number up and writes the album
     // under the name the one at `index` had.
@@ -46,6 +48,7 @@ private:
         std::string name;
         std::unique_ptr<TAlbumInfo> album;
     };
+    void checkWritable() const;
     // Makes a change in the storage tree and writes the file; when either
     // fails, undo puts the tree back and the error is raised.
     template <class Change, class Undo> void commit(Change change, Undo undo);

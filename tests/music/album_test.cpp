@@ -3,6 +3,8 @@
 
 #include "music/album_build.h"
 #include "music/album_search.h"
+#include "formats/doc_storage.h"
+#include "formats/doc_stream.h"
 #include "music/albums.h"
 #include "music_bytes.h"
 #include "support/tool_runner.h"
@@ -113,6 +115,71 @@ TEST(AlbumStore, AFailedWriteLosesNoAlbum)
     reread.Open(folder + "/Albums.dat", true);
     EXPECT_EQ(Titles(reread), (std::vector<std::string> {"A", "B", "C"}));
 }
+
+// Elements that another program (or a later version) put into the Albums
+// storage: they are not albums, no new album may take their place, and they
+// stay in the file byte for byte through every change of the store.
+struct ForeignCase {
+    const char* name;
+    const char* element;
+    bool storage;
+    const char* newAlbum; // the stream name a new album gets
+};
+
+class ForeignElementInStore : public ::testing::TestWithParam<ForeignCase> { };
+
+TEST_P(ForeignElementInStore, NewAlbumDoesNotReplaceAlbumOneAndTheElementSurvives)
+{
+    const ForeignCase& c = GetParam();
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string file = dir.File("Albums.dat");
+    const std::string foreignBytes = "kept as it was";
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        albums.Store(*MakeAlbumPtr("A"), -1);
+        albums.Store(*MakeAlbumPtr("B"), -1);
+    }
+    {
+        TFileStorage root(file, dmReadWrite | dmShareExclusive);
+        TDocStorage storage(root, false, "Albums");
+        if (c.storage)
+            TDocStorage(storage, true, c.element);
+        else
+            TDocStream(storage, dmCreate, c.element).WriteAll(foreignBytes);
+        root.Commit();
+    }
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        EXPECT_EQ(Names(albums), (std::vector<std::string> {"$00000001", "$00000002"}));
+        albums.Store(*MakeAlbumPtr("C"), -1);
+        EXPECT_EQ(Names(albums), (std::vector<std::string> {"$00000001", "$00000002", c.newAlbum}));
+        albums.InsertAt(*MakeAlbumPtr("First"), 0);
+        albums.Delete(2);
+    }
+    TAlbums reread;
+    reread.Open(file, true);
+    EXPECT_EQ(Titles(reread), (std::vector<std::string> {"First", "A", "C"}));
+    TFileStorage root(file, dmRead | dmShareDenyWrite);
+    TDocStorage storage(root, false, "Albums");
+    if (c.storage)
+        EXPECT_TRUE(storage.StorageExists(c.element));
+    else
+        EXPECT_EQ(TDocStream(storage, dmRead, c.element).ReadAll(), foreignBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForeignElementInStore,
+    ::testing::Values(
+        // "Notes" sorts after every "$..." name as text: numbering from the
+        // last name gave 0 + 1 and wrote over album 1.
+        ForeignCase {"stream_sorting_last", "Notes", false, "$00000003"},
+        ForeignCase {"stream_not_hex", "$0000000G", false, "$00000003"},
+        ForeignCase {"stream_too_short", "$0000009", false, "$00000003"},
+        // A numbered storage is no album, but its name is taken.
+        ForeignCase {"numbered_storage", "$00000009", true, "$0000000A"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FoldCase {
     const char* text;
