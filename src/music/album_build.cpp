@@ -153,9 +153,13 @@ void AlbumFromFolder(const std::string& folder, const std::vector<std::string>& 
     const bool parseNames = !withoutFolderNameParsing;
     TMusicInfo music;
     for (const std::string& fileName : fileNames) {
+        const std::filesystem::path path = std::filesystem::path(folder) / fileName;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
         TMusicInfo::TRecord record;
         TMP3FileInfo info;
-        info.FileName = (std::filesystem::path(folder) / fileName).string();
+        info.FileName = path.string();
         bool found = false;
         if (info.Read()) {
             record.Album = info.Album;
@@ -244,8 +248,10 @@ std::vector<std::string> ListFolderFiles(const std::string& folder)
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        // Pipes, sockets and devices hold no music, and opening a pipe to
+        // look would wait for a writer.
         std::error_code typeError;
-        if (!entry.is_directory(typeError))
+        if (entry.is_regular_file(typeError))
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

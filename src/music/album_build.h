@@ -55,16 +55,18 @@ public:
 std::string TrackTimeText(int seconds);
 
 // Builds the records from the files `fileNames` of `folder` (music tags,
-// else the file name), sorts them by their leading numbers and titles, finds
-// the album's title and artist (from the folder name "Artist「Album」" too,
-// unless withoutFolderNameParsing) and merges them into `album`.
+// else the file name; names that are not regular files are passed over),
+// sorts them by their leading numbers and titles, finds the album's title
+// and artist (from the folder name "Artist「Album」" too, unless
+// withoutFolderNameParsing) and merges them into `album`.
 void AlbumFromFolder(const std::string& folder, const std::vector<std::string>& fileNames, TAlbumInfo& album,
     bool withoutFolderNameParsing = false);
 
 // Reads a playlist into `album`; false (album unchanged) when it cannot be read.
 bool AlbumFromPlaylist(const std::string& playlistFile, TAlbumInfo& album);
 
-// The names of the files (not folders) in `folder`, sorted.
+// The names of the regular files in `folder` (symbolic links to them
+// included), sorted.
 std::vector<std::string> ListFolderFiles(const std::string& folder);
 
 } // namespace orvella

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace orvella {
 namespace {
@@ -337,6 +340,40 @@ TEST_F(AlbumFromFiles, ToolPrintsTheAlbumOfAFolderAndAPlaylist)
     const ToolRun list = RunTool({"music", "album", dir.File("list.m3u")});
     EXPECT_EQ(list.out, "\n\n1.Song 1:01  \n");
     EXPECT_EQ(RunTool({"music", "album", dir.File("none.m3u")}).status, 1);
+}
+
+// Opening a pipe waits until something writes into it. Folders and
+// playlists may hold or name one; the tool must still end, and quickly.
+TEST_F(AlbumFromFiles, ToolEndsOnPipesInAFolderAndInAPlaylist)
+{
+    Write("Band「Record」/01 Intro.mp3", Tagged("01 Intro", "", ""));
+    Write("Band「Record」/02 Song.mp3", Tagged("02 Song", "", ""));
+    ASSERT_EQ(::mkfifo(dir.File("Band「Record」/03 Pipe.mp3").c_str(), 0600), 0);
+    Write("one.mp3", Tagged("One", "Band", "Record"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.mp3").c_str(), 0600), 0);
+    // Entries without #EXTINF are opened for their tags.
+    Write("list.m3u", "one.mp3\npipe.mp3\n");
+    ASSERT_EQ(::mkfifo(dir.File("pipe.m3u").c_str(), 0600), 0);
+
+    struct PipeCase {
+        std::string source;
+        int status;
+        std::string out;
+    };
+    const PipeCase cases[] = {
+        {dir.File("Band「Record」"), 0, "Record\nBand\n1.01 Intro 0:10  \n2.02 Song 0:10  \n"},
+        {dir.File("list.m3u"), 0, "\n\n1.One 0:10 Band Record\n2.pipe   \n"},
+        {dir.File("pipe.m3u"), 1, ""},
+    };
+    for (const PipeCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        const auto started = std::chrono::steady_clock::now();
+        const ToolRun run
+            = RunProgram(BinaryDir() + "/bin/orvella-tool", {"music", "album", c.source}, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
 }
 
 } // namespace
