@@ -25,9 +25,8 @@ bool IsAlbumName(std::string_view name)
 {
     if (name.size() != 9 || name[0] != '$')
         return false;
-    return std::all_of(name.begin() + 1, name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    });
+    return std::all_of(name.begin() + 1, name.end(),
+        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
 }
 
 // The number for a new album: one past the highest numbered element,

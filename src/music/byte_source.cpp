@@ -29,7 +29,7 @@ TFileSource::TFileSource(const std::filesystem::path& path)
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         throw std::runtime_error("cannot open " + path.string());
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd_);
         throw std::runtime_error("not a regular file: " + path.string());

@@ -1,10 +1,10 @@
 // The album model, the album store, albums from folders and playlists and
 // their text lines.
 
-#include "music/album_build.h"
-#include "music/album_search.h"
 #include "formats/doc_storage.h"
 #include "formats/doc_stream.h"
+#include "music/album_build.h"
+#include "music/album_search.h"
 #include "music/albums.h"
 #include "music_bytes.h"
 #include "support/tool_runner.h"
