@@ -54,11 +54,13 @@ public:
 // "3:07" for 187 seconds; empty for 0 or less.
 std::string TrackTimeText(int seconds);
 
-// Builds the records from the files `fileNames` of `folder` (music tags,
-// else the file name; names that are not regular files are passed over),
-// sorts them by their leading numbers and titles, finds the album's title
-// and artist (from the folder name "Artist「Album」" too, unless
-// withoutFolderNameParsing) and merges them into `album`.
+// Builds the records from the files `fileNames` of `folder`: every regular
+// file that reads as music (from its tags, else its file name) and every
+// file with the extension of an audio format (from its file name); hidden
+// files and everything else are passed over. Orders them by disc and track
+// number, then by file name; finds the album's title and artist (from the
+// folder name "Artist「Album」" too, unless withoutFolderNameParsing) and
+// merges them into `album`.
 void AlbumFromFolder(const std::string& folder, const std::vector<std::string>& fileNames, TAlbumInfo& album,
     bool withoutFolderNameParsing = false);
 

@@ -285,10 +285,13 @@ TEST_F(AlbumFromFiles, UntaggedNamesSortByNumberAndFolderNameGivesTheAlbum)
     EXPECT_EQ(album.Tracks.Get(2).Artist, "Guest");
     EXPECT_EQ(album.Tracks.Get(0).Time, "");
 
+    // Without name parsing the names stay whole; the order, taken from the
+    // file names, stays the same.
     TAlbumInfo plain;
     AlbumFromFolder(folder, ListFolderFiles(folder), plain, true);
     EXPECT_EQ(plain.Title, "");
-    EXPECT_EQ(plain.Tracks.Get(0).Title, "(Guest)Duet");
+    ASSERT_EQ(plain.TrackCount(), 3);
+    EXPECT_EQ(plain.Tracks.Get(2).Title, "(Guest)Duet");
 }
 
 TEST_F(AlbumFromFiles, TaggedFilesGiveTheirCommonAlbum)
@@ -310,6 +313,83 @@ TEST_F(AlbumFromFiles, TaggedFilesGiveTheirCommonAlbum)
     EXPECT_EQ(album.Tracks.Get(0).Time, "0:10");
     EXPECT_EQ(album.Tracks.Get(0).Album, "Record");
 }
+
+struct FolderFile {
+    const char* name;
+    const char* title; // nullptr: no tags, and no music in it either
+    int track;
+    int disc;
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<FolderFile> files;
+    std::vector<std::string> titles;
+    const char* artist;
+};
+
+class FolderImport : public ::testing::TestWithParam<OrderCase> { };
+
+// Beside the music lie what folders of music hold: a cover, a note, a
+// playlist, a hidden file, the "._" twin a copy from a Mac leaves, a folder.
+TEST_P(FolderImport, OrdersByDiscAndTrackAndTakesOnlyMusic)
+{
+    const OrderCase& c = GetParam();
+    TempDir dir;
+    const std::string folder = dir.File("Folder Artist「Folder Album」");
+    std::filesystem::create_directories(folder + "/Scans");
+    for (const FolderFile& file : c.files) {
+        std::string bytes = "not music";
+        if (file.title) {
+            std::string frames = TextFrame(3, "TIT2", std::string(1, '\0') + file.title)
+                + TextFrame(3, "TPE1", std::string("\0Band", 5)) + TextFrame(3, "TALB", std::string("\0Record", 7));
+            if (file.track)
+                frames += TextFrame(3, "TRCK", std::string(1, '\0') + std::to_string(file.track) + "/9");
+            if (file.disc)
+                frames += TextFrame(3, "TPOS", std::string(1, '\0') + std::to_string(file.disc));
+            bytes = Id3v2Tag(3, frames) + Mpeg1Frames(40);
+        }
+        WriteFile(folder + "/" + file.name, bytes);
+    }
+    WriteFile(folder + "/cover.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + std::string(300, '\x55'));
+    WriteFile(folder + "/notes.txt", "Recorded live\n");
+    WriteFile(folder + "/list.m3u", "01 Yesterday.mp3\n");
+    WriteFile(folder + "/.hidden", "x");
+    WriteFile(folder + "/._01 Yesterday.mp3", std::string("\0\x05\x16\x07", 4) + std::string(60, '\0'));
+
+    TAlbumInfo album;
+    AlbumFromFolder(folder, ListFolderFiles(folder), album);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < album.Tracks.Count(); ++i)
+        titles.push_back(album.Tracks.Get(i).Title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(album.Artist, c.artist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderImport,
+    ::testing::Values(
+        // Sorting by title gave Across the Universe, Help!, Let It Be, Yesterday.
+        OrderCase {"track_numbers_not_titles",
+            {{"01 Yesterday.mp3", "Yesterday", 1, 0}, {"02 Help!.mp3", "Help!", 2, 0},
+                {"03 Across the Universe.mp3", "Across the Universe", 3, 0}, {"04 Let It Be.mp3", "Let It Be", 4, 0}},
+            {"Yesterday", "Help!", "Across the Universe", "Let It Be"}, "Band"},
+        OrderCase {"track_numbers_not_file_names",
+            {{"a.mp3", "Third", 3, 0}, {"b.mp3", "First", 1, 0}, {"c.mp3", "Second", 2, 0}},
+            {"First", "Second", "Third"}, "Band"},
+        // Two discs in one folder: disc 1 whole, then disc 2.
+        OrderCase {"discs_do_not_interleave",
+            {{"a.mp3", "1-2", 2, 1}, {"b.mp3", "2-1", 1, 2}, {"c.mp3", "1-1", 1, 1}, {"d.mp3", "2-2", 2, 2}},
+            {"1-1", "1-2", "2-1", "2-2"}, "Band"},
+        // Files without a number follow, by their names' numbers.
+        OrderCase {"unnumbered_after_numbered",
+            {{"b.mp3", "Two", 2, 0}, {"10 Extra.mp3", "Ten", 0, 0}, {"9 Extra.mp3", "Nine", 0, 0},
+                {"a.mp3", "One", 1, 0}},
+            {"One", "Two", "Nine", "Ten"}, "Band"},
+        // Audio the tag reader cannot read still gives tracks, by file name.
+        OrderCase {"unreadable_audio_by_name",
+            {{"10 Coda.flac", nullptr, 0, 0}, {"2 Song.ogg", nullptr, 0, 0}, {"01 Intro.mp3", nullptr, 0, 0}},
+            {"01 Intro", "2 Song", "10 Coda"}, "Folder Artist"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlbumFromFiles, PlaylistsGiveTheirEntriesAndCommonValues)
 {
