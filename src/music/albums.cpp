@@ -7,10 +7,14 @@
 #include "paper/numbered_name.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace orvella {
 
@@ -47,25 +51,37 @@ std::uint32_t NextAlbumNumber(const TDocStorage& storage)
     return highest + 1;
 }
 
-std::unique_ptr<TAlbumInfo> ReadAlbum(TDocStorage& storage, const std::string& name)
+std::string ReadBytes(TDocStorage& storage, const std::string& name)
+{
+    TDocStream stream(storage, dmRead, name);
+    return stream.ReadAll();
+}
+
+void WriteBytes(TDocStorage& storage, const std::string& name, std::string_view bytes)
+{
+    TDocStream stream(storage, dmCreate, name);
+    stream.WriteAll(bytes);
+}
+
+std::unique_ptr<TAlbumInfo> ReadAlbum(TDocStorage& storage, const std::string& name, bool& damaged)
 {
     auto album = std::make_unique<TAlbumInfo>();
+    damaged = false;
     try {
-        TDocStream stream(storage, dmRead, name);
-        const std::string bytes = stream.ReadAll();
         TAlbumInfo read;
-        ReadComponent(bytes, read);
+        ReadComponent(ReadBytes(storage, name), read);
         album->Assign(read);
     } catch (const std::exception&) {
-        // A damaged album reads as an empty one and keeps its place.
+        // A damaged album reads as an empty one and keeps its place (and its
+        // bytes, until it is replaced or deleted).
+        damaged = true;
     }
     return album;
 }
 
 void WriteAlbum(TDocStorage& storage, const std::string& name, const TAlbumInfo& album)
 {
-    TDocStream stream(storage, dmCreate, name);
-    stream.WriteAll(WriteComponent(album));
+    WriteBytes(storage, name, WriteComponent(album));
 }
 
 } // namespace
@@ -73,6 +89,29 @@ void WriteAlbum(TDocStorage& storage, const std::string& name, const TAlbumInfo&
 std::string AlbumStoreFileName()
 {
     return ExpandMacros("$(UserPreferenceFolder)Albums.dat");
+}
+
+std::string SetAsideStoreFile(const std::string& fileName)
+{
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::string target = fileName + ".damaged" + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+        // Never over an earlier one: that may be a store set aside before.
+        if (::renameat2(AT_FDCWD, fileName.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            break;
+        // A file system without the no-replace rename.
+        std::error_code error;
+        if (std::filesystem::exists(target, error) || error)
+            continue;
+        std::filesystem::rename(fileName, target, error);
+        if (!error)
+            return target;
+        break;
+    }
+    throw std::runtime_error(fileName + ": 壊れたアルバム情報を別の名前にできません");
 }
 
 TAlbums::TAlbums() = default;
@@ -117,8 +156,11 @@ void TAlbums::Open(const std::string& fileName, bool readOnly)
     // By number: names in lower-case hex do not sort as text does.
     std::sort(names.begin(), names.end(),
         [](const std::string& a, const std::string& b) { return NameNumber(a) < NameNumber(b); });
-    for (const std::string& name : names)
-        items_.push_back({name, ReadAlbum(*storage_, name)});
+    for (const std::string& name : names) {
+        bool damaged = false;
+        auto album = ReadAlbum(*storage_, name, damaged);
+        items_.push_back({name, std::move(album), damaged});
+    }
 }
 
 void TAlbums::checkWritable() const
@@ -154,6 +196,11 @@ const std::string& TAlbums::StreamName(int index) const
     return items_.at(std::size_t(index)).name;
 }
 
+bool TAlbums::Damaged(int index) const
+{
+    return items_.at(std::size_t(index)).damaged;
+}
+
 void TAlbums::Store(const TAlbumInfo& album, int index)
 {
     auto copy = std::make_unique<TAlbumInfo>();
@@ -162,17 +209,20 @@ void TAlbums::Store(const TAlbumInfo& album, int index)
         checkWritable();
         const std::string name = NumberedName(NextAlbumNumber(*storage_));
         commit([&] { WriteAlbum(*storage_, name, album); }, [&] { storage_->DestroyElement(name); });
-        items_.push_back({name, std::move(copy)});
+        items_.push_back({name, std::move(copy), false});
         return;
     }
     TItem& item = items_[std::size_t(index)];
+    // Put back byte for byte: a damaged album has no other form.
+    const std::string before = ReadBytes(*storage_, item.name);
     commit(
         [&] {
             storage_->DestroyElement(item.name);
             WriteAlbum(*storage_, item.name, album);
         },
-        [&] { WriteAlbum(*storage_, item.name, *item.album); });
+        [&] { WriteBytes(*storage_, item.name, before); });
     item.album = std::move(copy);
+    item.damaged = false;
 }
 
 void TAlbums::InsertAt(const TAlbumInfo& album, int index)
@@ -211,7 +261,7 @@ void TAlbums::InsertAt(const TAlbumInfo& album, int index)
         items_[i].name = newNames[i];
     auto copy = std::make_unique<TAlbumInfo>();
     copy->Assign(album);
-    items_.insert(items_.begin() + index, TItem {insertedName, std::move(copy)});
+    items_.insert(items_.begin() + index, TItem {insertedName, std::move(copy), false});
 }
 
 void TAlbums::Delete(int index)
@@ -219,7 +269,8 @@ void TAlbums::Delete(int index)
     if (index < 0 || index >= Count())
         return;
     const TItem& item = items_[std::size_t(index)];
-    commit([&] { storage_->DestroyElement(item.name); }, [&] { WriteAlbum(*storage_, item.name, *item.album); });
+    const std::string before = ReadBytes(*storage_, item.name);
+    commit([&] { storage_->DestroyElement(item.name); }, [&] { WriteBytes(*storage_, item.name, before); });
     items_.erase(items_.begin() + index);
 }
 

@@ -33,6 +33,9 @@ public:
     const TAlbumInfo& Album(int index) const;
     // The stream name of the album at `index` ("$00000001").
     const std::string& StreamName(int index) const;
+    // Whether the album at `index` could not be read: it shows as an empty
+    // album, and its stream stays as it was until it is replaced or deleted.
+    bool Damaged(int index) const;
 
     // Replaces the album at `index`, or appends it under the next number
     // (one past the highest in the storage) when `index` is outside
@@ -47,6 +50,7 @@ private:
     struct TItem {
         std::string name;
         std::unique_ptr<TAlbumInfo> album;
+        bool damaged = false;
     };
     void checkWritable() const;
     // Makes a change in the storage tree and writes the file; when either
@@ -61,5 +65,10 @@ private:
 
 // "$(UserPreferenceFolder)Albums.dat" expanded.
 std::string AlbumStoreFileName();
+
+// Renames a store that cannot be read to the first free name of
+// "<file>.damaged", "<file>.damaged-2", ... and returns that name, so that
+// a new store can start without losing the old one. Raises when it cannot.
+std::string SetAsideStoreFile(const std::string& fileName);
 
 } // namespace orvella

@@ -119,6 +119,43 @@ TEST(AlbumStore, AFailedWriteLosesNoAlbum)
     EXPECT_EQ(Titles(reread), (std::vector<std::string> {"A", "B", "C"}));
 }
 
+// An album that does not read is kept as its bytes: a failed replace or
+// delete puts those back, not the empty album it shows as, so the next
+// write that succeeds does not lose it.
+TEST(AlbumStore, AFailedWriteKeepsADamagedAlbumsBytes)
+{
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string folder = dir.File("prefs");
+    const std::string file = folder + "/Albums.dat";
+    const std::string garbage = "not an album";
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        albums.Store(*MakeAlbumPtr("A"), -1);
+    }
+    {
+        TFileStorage root(file, dmReadWrite | dmShareExclusive);
+        TDocStorage storage(root, false, "Albums");
+        TDocStream(storage, dmCreate, "$00000001").WriteAll(garbage);
+        root.Commit();
+    }
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        ASSERT_TRUE(albums.Damaged(0));
+        std::filesystem::remove_all(folder);
+        EXPECT_ANY_THROW(albums.Store(*MakeAlbumPtr("New"), 0));
+        EXPECT_ANY_THROW(albums.Delete(0));
+        EXPECT_TRUE(albums.Damaged(0));
+        std::filesystem::create_directories(folder);
+        albums.Store(*MakeAlbumPtr("B"), -1);
+    }
+    TFileStorage root(file, dmRead | dmShareDenyWrite);
+    TDocStorage storage(root, false, "Albums");
+    EXPECT_EQ(TDocStream(storage, dmRead, "$00000001").ReadAll(), garbage);
+}
+
 // Elements that another program (or a later version) put into the Albums
 // storage: they are not albums, no new album may take their place, and they
 // stay in the file byte for byte through every change of the store.
