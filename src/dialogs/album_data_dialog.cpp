@@ -141,11 +141,17 @@ bool TfrmAlbumData::openStore(const std::string& storeFile)
                 .arg(Q(storeFile), QString::fromUtf8(error.what())));
         return false;
     }
+    // The first few by number, so that a store full of damage still gives
+    // a message that fits the screen.
+    constexpr int kListed = 10;
     QStringList damaged;
+    int damagedCount = 0;
     for (int i = 0; i < albums_.Count(); ++i)
-        if (albums_.Damaged(i))
+        if (albums_.Damaged(i) && ++damagedCount <= kListed)
             damaged << QString::number(i + 1);
-    if (!damaged.isEmpty())
+    if (damagedCount > kListed)
+        damaged << QStringLiteral("ほか %1 件").arg(damagedCount - kListed);
+    if (damagedCount > 0)
         QMessageBox::warning(owner, caption,
             QStringLiteral("壊れているため読み込めなかったアルバムがあります (%1 番目)。\n"
                            "空のアルバムとして表示します。内容を置き換える前に確認します。")
