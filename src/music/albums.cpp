@@ -134,6 +134,12 @@ void TAlbums::Open(const std::string& fileName, bool readOnly)
     fileName_ = fileName;
     readOnly_ = readOnly;
     namespace fs = std::filesystem;
+    // Opening a pipe waits for a writer, and a device may never end: only a
+    // regular file (or none yet) can be the store.
+    std::error_code error;
+    const fs::file_type type = fs::status(fileName, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found)
+        throw std::runtime_error(fileName + ": 通常のファイルではないため、アルバム情報として開けません");
     if (readOnly) {
         root_ = std::make_unique<TFileStorage>(fileName, dmRead | dmShareDenyWrite);
         if (!root_->StorageExists(kAlbumsStorage))

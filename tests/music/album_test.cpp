@@ -13,9 +13,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvella {
 namespace {
@@ -154,6 +157,46 @@ TEST(AlbumStore, AFailedWriteKeepsADamagedAlbumsBytes)
     TFileStorage root(file, dmRead | dmShareDenyWrite);
     TDocStorage storage(root, false, "Albums");
     EXPECT_EQ(TDocStream(storage, dmRead, "$00000001").ReadAll(), garbage);
+}
+
+// A pipe where the store should be: opening it would wait for a writer.
+// The store refuses it at once, naming it, and leaves it as it is.
+TEST(AlbumStore, APipeInPlaceOfTheStoreIsRefusedWithoutWaiting)
+{
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string file = dir.File("Albums.dat");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "for writing");
+        auto opening = std::async(std::launch::async, [&] {
+            TAlbums albums;
+            try {
+                albums.Open(file, readOnly);
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+            return std::string("opened");
+        });
+        if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening the store waited on the pipe";
+            // Open and close the other end until the reader has given up, so
+            // that every open it waits in returns and every read ends.
+            for (int round = 0; round < 200; ++round) {
+                const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+                if (opening.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
+                    if (writer >= 0)
+                        ::close(writer);
+                    break;
+                }
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            continue;
+        }
+        EXPECT_NE(opening.get().find(file), std::string::npos);
+    }
+    EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::fifo);
 }
 
 // Elements that another program (or a later version) put into the Albums
