@@ -1,6 +1,7 @@
 #include "dialogs/album_data_dialog.h"
 
 #include "dialogs/display_items_dialog.h"
+#include "formats/storage_error.h"
 #include "frame/app_frame.h"
 #include "frame/history_manager.h"
 #include "music/album_search.h"
@@ -87,16 +88,76 @@ TfrmAlbumData::TfrmAlbumData(QWidget* parent, const std::string& storeFile)
     : QDialog(parent)
 {
     RegisterAlbumClasses();
-    albums_.Open(storeFile, false);
-    if (albums_.Count() == 0)
-        albums_.Store(TAlbumInfo(), -1);
+    build();
+    storeOpen_ = openStore(storeFile);
+    if (!storeOpen_)
+        return;
     CurrentIndex() = std::clamp(CurrentIndex(), 0, albums_.Count() - 1);
     working_.Assign(albums_.Album(CurrentIndex()));
-    build();
     showAlbum();
 }
 
 TfrmAlbumData::~TfrmAlbumData() = default;
+
+int TfrmAlbumData::exec()
+{
+    if (!storeOpen_)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool TfrmAlbumData::openStore(const std::string& storeFile)
+{
+    QWidget* owner = parentWidget();
+    const QString caption = QStringLiteral("アルバム情報");
+    try {
+        try {
+            albums_.Open(storeFile, false);
+        } catch (const EStorageError& error) {
+            albums_.Close();
+            const QString what = QStringLiteral("アルバム情報ファイルを読み込めませんでした。\n\n%1\n%2")
+                                     .arg(Q(storeFile), QString::fromUtf8(error.what()));
+            // Only a file that is not a readable compound file is set aside;
+            // one that is missing a permission or held by another program is
+            // left for the user to free.
+            if (error.Code() != TStorageCode::InvalidHeader && error.Code() != TStorageCode::DocfileCorrupt) {
+                QMessageBox::warning(owner, caption, what);
+                return false;
+            }
+            const QString offer = QStringLiteral(
+                "\n\nこのファイルは名前の末尾に .damaged を付けて残し、新しいアルバム情報を作成しますか?");
+            if (QMessageBox::question(owner, caption, what + offer, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+                return false;
+            SetAsideStoreFile(storeFile);
+            albums_.Open(storeFile, false);
+        }
+        if (albums_.Count() == 0)
+            albums_.Store(TAlbumInfo(), -1);
+    } catch (const std::exception& error) {
+        albums_.Close();
+        QMessageBox::warning(owner, caption,
+            QStringLiteral("アルバム情報ファイルを開けませんでした。\n\n%1\n%2")
+                .arg(Q(storeFile), QString::fromUtf8(error.what())));
+        return false;
+    }
+    // The first few by number, so that a store full of damage still gives
+    // a message that fits the screen.
+    constexpr int kListed = 10;
+    QStringList damaged;
+    int damagedCount = 0;
+    for (int i = 0; i < albums_.Count(); ++i)
+        if (albums_.Damaged(i) && ++damagedCount <= kListed)
+            damaged << QString::number(i + 1);
+    if (damagedCount > kListed)
+        damaged << QStringLiteral("ほか %1 件").arg(damagedCount - kListed);
+    if (damagedCount > 0)
+        QMessageBox::warning(owner, caption,
+            QStringLiteral("壊れているため読み込めなかったアルバムがあります (%1 番目)。\n"
+                           "空のアルバムとして表示します。内容を置き換える前に確認します。")
+                .arg(damaged.join(QStringLiteral(", "))));
+    return true;
+}
 
 void TfrmAlbumData::build()
 {
@@ -312,13 +373,28 @@ void TfrmAlbumData::guarded(const std::function<void()>& command)
 void TfrmAlbumData::writeBack()
 {
     const int index = CurrentIndex();
-    if (index >= 0 && index < albums_.Count() && !SameAlbum(working_, albums_.Album(index)))
-        albums_.Store(working_, index);
+    if (index < 0 || index >= albums_.Count() || SameAlbum(working_, albums_.Album(index)))
+        return;
+    if (albums_.Damaged(index) && !replaceDamaged(index))
+        return;
+    albums_.Store(working_, index);
+}
+
+bool TfrmAlbumData::replaceDamaged(int index)
+{
+    return QMessageBox::question(this, windowTitle(),
+               QStringLiteral("%1 番目のアルバムは壊れていて読み込めませんでした。\n"
+                              "表示中の内容で置き換えますか? 置き換えない場合、この変更は保存されません。")
+                   .arg(index + 1),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void TfrmAlbumData::MoveTo(int index)
 {
     writeBack();
+    if (albums_.Count() == 0)
+        return;
     CurrentIndex() = std::clamp(index, 0, albums_.Count() - 1);
     working_.Assign(albums_.Album(CurrentIndex()));
     showAlbum();

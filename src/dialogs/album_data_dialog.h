@@ -3,6 +3,11 @@
 // a working copy, written back to the store before moving to another album,
 // adding, deleting, importing and closing, whenever it differs. OK asks
 // which items to show ("表示項目の設定") and ends with those lines.
+//
+// A store that cannot be read is never written over: the dialog says why,
+// and offers to set a damaged file aside under another name and start a new
+// store; declined, the dialog does not open. Albums that cannot be read show
+// empty, and replacing one asks first.
 
 #include "music/album_build.h"
 #include "music/albums.h"
@@ -33,6 +38,10 @@ public:
     explicit TfrmAlbumData(QWidget* parent = nullptr, const std::string& storeFile = AlbumStoreFileName());
     ~TfrmAlbumData() override;
 
+    // False when the store could not be opened: exec() then ends at once.
+    bool StoreOpen() const { return storeOpen_; }
+    int exec() override;
+
     // The album index of this program run.
     static int& CurrentIndex();
 
@@ -57,6 +66,7 @@ public:
     void done(int result) override;
 
 private:
+    bool openStore(const std::string& storeFile);
     void build();
     // The stored bounds when they fit the screen; otherwise Qt centres the
     // dialog on its owner.
@@ -64,6 +74,7 @@ private:
     void saveBounds();
     void guarded(const std::function<void()>& command);
     void writeBack();
+    bool replaceDamaged(int index);
     void showAlbum();
     void showTracks();
     void updateCommands();
@@ -77,6 +88,7 @@ private:
     TAlbumInfo working_;
     std::vector<std::string> lines_;
     bool filling_ = false;
+    bool storeOpen_ = false;
 
     QLineEdit* title_ = nullptr;
     QLineEdit* artist_ = nullptr;

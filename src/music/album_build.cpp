@@ -3,11 +3,13 @@
 #include "music/m3u_file_info.h"
 #include "music/mp3_file_info.h"
 #include "platform/cp932.h"
+#include "platform/text_case.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace orvella {
 
@@ -25,28 +27,69 @@ constexpr std::array<std::array<int, 5>, 6> kFieldOrders = {{
 struct TSortKey {
     bool numbered = false;
     unsigned long long number = 0;
-    std::string bytes; // the title in the system code page, as it compares there
+    std::string bytes; // the name in the system code page, as it compares there
 };
 
-TSortKey KeyOf(const std::string& title)
+TSortKey KeyOf(const std::string& name)
 {
     TSortKey key;
-    key.bytes = EncodeCp932(title, Cp932Mode::Replace);
+    key.bytes = EncodeCp932(name, Cp932Mode::Replace);
     std::size_t digits = 0;
-    while (digits < title.size() && title[digits] >= '0' && title[digits] <= '9') {
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') {
         if (key.number < 100000000000ULL)
-            key.number = key.number * 10 + std::uint64_t(title[digits] - '0');
+            key.number = key.number * 10 + std::uint64_t(name[digits] - '0');
         ++digits;
     }
     key.numbered = digits > 0;
     return key;
 }
 
-bool ComesAfter(const TSortKey& a, const TSortKey& b)
+// File names in the order a person numbers them: names that begin with a
+// number first, by that number ("2 Song" before "10 Song"), then by their
+// bytes in the system code page.
+bool NameBefore(const TSortKey& a, const TSortKey& b)
 {
-    if (a.numbered && b.numbered && a.number != b.number)
-        return b.number < a.number;
-    return a.bytes > b.bytes;
+    if (a.numbered != b.numbered)
+        return a.numbered;
+    if (a.numbered && a.number != b.number)
+        return a.number < b.number;
+    return a.bytes < b.bytes;
+}
+
+// Audio files whose format the tag reader does not know, or damaged ones of
+// a format it knows, still become tracks, titled from their file names.
+bool HasAudioExtension(const std::string& fileName)
+{
+    static constexpr std::string_view kExtensions[]
+        = {"mp3", "mp2", "mpa", "m4a", "m4b", "m4p", "aac", "wav", "wave", "aif", "aiff", "aifc", "flac", "ogg", "oga",
+            "opus", "wma", "ape", "mpc", "wv", "ac3", "tta", "dsf", "dff", "mka"};
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return false;
+    const std::string_view extension = std::string_view(fileName).substr(dot + 1);
+    return std::any_of(std::begin(kExtensions), std::end(kExtensions),
+        [&](std::string_view known) { return SameText(extension, known); });
+}
+
+// One track of a folder with what orders it.
+struct TFolderTrack {
+    TMusicInfo::TRecord record;
+    int track = 0; // 0: the tags give no number
+    int disc = 0;
+    TSortKey name;
+};
+
+// Tracks with a number first, by disc and then number (so a set of discs
+// does not interleave), then the others; equal ones by file name.
+bool TrackBefore(const TFolderTrack& a, const TFolderTrack& b)
+{
+    if ((a.track > 0) != (b.track > 0))
+        return a.track > 0;
+    if (a.disc != b.disc)
+        return a.disc < b.disc;
+    if (a.track != b.track)
+        return a.track < b.track;
+    return NameBefore(a.name, b.name);
 }
 
 void RecordFromFileName(const std::string& fileName, bool parseNames, TMusicInfo::TRecord& record)
@@ -151,35 +194,44 @@ void AlbumFromFolder(const std::string& folder, const std::vector<std::string>& 
     bool withoutFolderNameParsing)
 {
     const bool parseNames = !withoutFolderNameParsing;
-    TMusicInfo music;
+    std::vector<TFolderTrack> tracks;
     for (const std::string& fileName : fileNames) {
-        TMusicInfo::TRecord record;
+        // Hidden files are the system's or another program's (".DS_Store",
+        // the "._" twins of copied music files), never the user's tracks.
+        if (fileName.empty() || fileName[0] == '.')
+            continue;
+        const std::filesystem::path path = std::filesystem::path(folder) / fileName;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
+        TFolderTrack entry;
+        TMusicInfo::TRecord& record = entry.record;
         TMP3FileInfo info;
-        info.FileName = (std::filesystem::path(folder) / fileName).string();
+        info.FileName = path.string();
+        const bool music = info.Read();
+        if (!music && !HasAudioExtension(fileName))
+            continue; // pictures, texts, playlists
         bool found = false;
-        if (info.Read()) {
+        if (music) {
             record.Album = info.Album;
             record.Title = info.Title;
             record.Artist = info.Artist;
             record.Duration = info.Duration;
+            entry.track = info.Track;
+            entry.disc = info.Disc;
             found = !record.Album.empty() || !record.Title.empty() || !record.Artist.empty() || record.Duration != 0;
         }
         if (!found) {
             record = TMusicInfo::TRecord {};
             RecordFromFileName(fileName, parseNames, record);
         }
-        music.Records.push_back(record);
+        entry.name = KeyOf(fileName);
+        tracks.push_back(std::move(entry));
     }
-
-    std::vector<TSortKey> keys;
-    for (const auto& record : music.Records)
-        keys.push_back(KeyOf(record.Title));
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        for (std::size_t j = i + 1; j < keys.size(); ++j)
-            if (ComesAfter(keys[i], keys[j])) {
-                std::swap(keys[i], keys[j]);
-                std::swap(music.Records[i], music.Records[j]);
-            }
+    std::stable_sort(tracks.begin(), tracks.end(), TrackBefore);
+    TMusicInfo music;
+    for (TFolderTrack& entry : tracks)
+        music.Records.push_back(std::move(entry.record));
 
     if (!music.Records.empty()) {
         music.Title = music.Records.front().Album;
@@ -244,8 +296,10 @@ std::vector<std::string> ListFolderFiles(const std::string& folder)
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        // Pipes, sockets and devices hold no music, and opening a pipe to
+        // look would wait for a writer.
         std::error_code typeError;
-        if (!entry.is_directory(typeError))
+        if (entry.is_regular_file(typeError))
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

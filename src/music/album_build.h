@@ -54,17 +54,21 @@ public:
 // "3:07" for 187 seconds; empty for 0 or less.
 std::string TrackTimeText(int seconds);
 
-// Builds the records from the files `fileNames` of `folder` (music tags,
-// else the file name), sorts them by their leading numbers and titles, finds
-// the album's title and artist (from the folder name "Artist「Album」" too,
-// unless withoutFolderNameParsing) and merges them into `album`.
+// Builds the records from the files `fileNames` of `folder`: every regular
+// file that reads as music (from its tags, else its file name) and every
+// file with the extension of an audio format (from its file name); hidden
+// files and everything else are passed over. Orders them by disc and track
+// number, then by file name; finds the album's title and artist (from the
+// folder name "Artist「Album」" too, unless withoutFolderNameParsing) and
+// merges them into `album`.
 void AlbumFromFolder(const std::string& folder, const std::vector<std::string>& fileNames, TAlbumInfo& album,
     bool withoutFolderNameParsing = false);
 
 // Reads a playlist into `album`; false (album unchanged) when it cannot be read.
 bool AlbumFromPlaylist(const std::string& playlistFile, TAlbumInfo& album);
 
-// The names of the files (not folders) in `folder`, sorted.
+// The names of the regular files in `folder` (symbolic links to them
+// included), sorted.
 std::vector<std::string> ListFolderFiles(const std::string& folder);
 
 } // namespace orvella

@@ -1,6 +1,12 @@
 #include "music/byte_source.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvella {
 
@@ -12,17 +18,28 @@ std::string TMemorySource::Read(std::int64_t offset, std::size_t count)
 }
 
 TFileSource::TFileSource(const std::filesystem::path& path)
-    : file_(path, std::ios::binary)
 {
-    // Only regular files: a playlist naming a pipe or a device must not
-    // block the reader or make it read without end.
+    // Ask what the path is before opening it: opening a pipe blocks until
+    // someone writes to it, and a playlist or a folder can name one.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !file_)
+    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::regular)
+        throw std::runtime_error("not a regular file: " + path.string());
+    // The path may be swapped for a pipe after the question: O_NONBLOCK lets
+    // that open return at once, and fstat below turns it away.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
         throw std::runtime_error("cannot open " + path.string());
-    file_.seekg(0, std::ios::end);
-    size_ = std::int64_t(file_.tellg());
-    if (size_ < 0)
-        throw std::runtime_error("cannot read " + path.string());
+    struct stat info { };
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        throw std::runtime_error("not a regular file: " + path.string());
+    }
+    size_ = std::int64_t(info.st_size);
+}
+
+TFileSource::~TFileSource()
+{
+    ::close(fd_);
 }
 
 std::string TFileSource::Read(std::int64_t offset, std::size_t count)
@@ -31,10 +48,16 @@ std::string TFileSource::Read(std::int64_t offset, std::size_t count)
         return {};
     const auto available = std::size_t(size_ - offset);
     std::string bytes(std::min(count, available), '\0');
-    file_.clear();
-    file_.seekg(offset);
-    file_.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(file_.gcount()));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, off_t(offset) + off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break; // a read error, or the file got shorter: what was read is all there is
+        done += std::size_t(got);
+    }
+    bytes.resize(done);
     return bytes;
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -32,15 +31,22 @@ private:
     std::string_view bytes_;
 };
 
+// A regular file, read where the readers ask. Anything else (a pipe, a
+// device, a socket, a folder) is refused without being opened, since
+// opening a pipe waits for a writer and a device may never end.
 class TFileSource : public TByteSource {
 public:
-    // Raises std::runtime_error when the file cannot be opened.
+    // Raises std::runtime_error when the path is not a regular file or
+    // cannot be opened.
     explicit TFileSource(const std::filesystem::path& path);
+    ~TFileSource() override;
+    TFileSource(const TFileSource&) = delete;
+    TFileSource& operator=(const TFileSource&) = delete;
     std::int64_t Size() const override { return size_; }
     std::string Read(std::int64_t offset, std::size_t count) override;
 
 private:
-    std::ifstream file_;
+    int fd_ = -1;
     std::int64_t size_ = 0;
 };
 

@@ -41,6 +41,17 @@ constexpr TFrameField kFields[] = {
     {"TSSE", "TSS", &TMP3FileInfo::EncoderSettings},
 };
 
+struct TNumberField {
+    const char* id3;
+    const char* id2;
+    int TMP3FileInfo::*field;
+};
+
+constexpr TNumberField kNumberFields[] = {
+    {"TRCK", "TRK", &TMP3FileInfo::Track},
+    {"TPOS", "TPA", &TMP3FileInfo::Disc},
+};
+
 TTagEncoding EncodingOf(unsigned char code)
 {
     switch (code) {
@@ -57,6 +68,13 @@ TTagEncoding EncodingOf(unsigned char code)
 
 void ReadTextFrame(std::string_view id, int version, std::string_view body, TMP3FileInfo& info)
 {
+    for (const TNumberField& field : kNumberFields) {
+        if (id != (version == 2 ? field.id2 : field.id3))
+            continue;
+        if (!body.empty())
+            info.*(field.field) = TagNumber(TagText(body.substr(1), EncodingOf(static_cast<unsigned char>(body[0]))));
+        return;
+    }
     for (const TFrameField& field : kFields) {
         const char* name = version == 2 ? field.id2 : field.id3;
         if (*name == 0 || id != name)

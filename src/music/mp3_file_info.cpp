@@ -46,6 +46,9 @@ void ReadId3v1(TByteSource& source, TMP3FileInfo& info)
     info.Year = TagText(bytes.substr(93, 4), undeclared);
     info.Comment = TagText(bytes.substr(97, 30), undeclared);
     info.Genre = GenreName(static_cast<unsigned char>(tag[127]));
+    // ID3v1.1 keeps the track number in the comment's last byte, after a zero.
+    if (tag[125] == 0 && tag[126] != 0)
+        info.Track = static_cast<unsigned char>(tag[126]);
     info.DataEnd -= 128;
 }
 
@@ -69,6 +72,8 @@ void TMP3FileInfo::clear()
     Title.clear();
     Artist.clear();
     Album.clear();
+    Track = 0;
+    Disc = 0;
     Comment.clear();
     Year.clear();
     Genre.clear();

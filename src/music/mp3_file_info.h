@@ -24,6 +24,8 @@ public:
     std::string Title;
     std::string Artist;
     std::string Album;
+    int Track = 0; // track number, 0 when the tags give none
+    int Disc = 0; // disc number of a set, 0 when the tags give none
     std::string Comment;
     std::string Year;
     std::string Genre;

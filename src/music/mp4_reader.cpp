@@ -51,6 +51,19 @@ std::string ItemText(std::string_view bytes, const TBox& item)
     return text;
 }
 
+// "trkn" and "disk" hold binary data: two reserved bytes, the number and the
+// count as big-endian 16-bit values.
+int ItemNumber(std::string_view bytes, const TBox& item)
+{
+    int number = 0;
+    ForEachBox(bytes, item.body, item.end, [&](const TBox& data) {
+        if (data.type == "data" && number == 0 && data.end - data.body >= 8 + 4)
+            number = static_cast<unsigned char>(bytes[data.body + 10]) << 8
+                | static_cast<unsigned char>(bytes[data.body + 11]);
+    });
+    return number;
+}
+
 void ReadItemList(std::string_view bytes, const TBox& ilst, std::int64_t fileOffset, TMP3FileInfo& info)
 {
     ForEachBox(bytes, ilst.body, ilst.end, [&](const TBox& item) {
@@ -64,6 +77,10 @@ void ReadItemList(std::string_view bytes, const TBox& ilst, std::int64_t fileOff
             == "\xA9"
                "alb")
             info.Album = ItemText(bytes, item);
+        else if (item.type == "trkn")
+            info.Track = ItemNumber(bytes, item);
+        else if (item.type == "disk")
+            info.Disc = ItemNumber(bytes, item);
         else if (item.type == "covr") {
             ForEachBox(bytes, item.body, item.end, [&](const TBox& data) {
                 if (data.type != "data")

@@ -143,4 +143,19 @@ std::string DecodeTextFile(std::string_view bytes)
     return text;
 }
 
+int TagNumber(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    int number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        // Beyond any real track count; stop before int overflows.
+        if (number >= 100000000)
+            return number;
+        number = number * 10 + (text[at] - '0');
+    }
+    return number;
+}
+
 } // namespace orvella

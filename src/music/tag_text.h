@@ -17,6 +17,10 @@ enum class TTagEncoding { SystemCodePage, Latin1, Undeclared, Utf16, Utf16BigEnd
 // (little-endian without one); the 8-bit encodings also recognise FF FE.
 std::string TagText(std::string_view bytes, TTagEncoding encoding = TTagEncoding::SystemCodePage);
 
+// The number a track or disc field starts with ("3/12" gives 3, leading
+// blanks skipped); 0 when it starts with none.
+int TagNumber(std::string_view text);
+
 // The text of a whole file (playlists): UTF-16 with a byte-order mark, UTF-8
 // (with or without its mark, when the bytes are valid UTF-8), else CP932.
 std::string DecodeTextFile(std::string_view bytes);

@@ -3,18 +3,24 @@
 
 #include "dialogs/album_data_dialog.h"
 #include "dialogs/display_items_dialog.h"
+#include "formats/doc_storage.h"
+#include "formats/doc_stream.h"
 #include "music/album_search.h"
 #include "music_bytes.h"
 #include "support/tool_runner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 namespace orvella {
@@ -95,6 +101,158 @@ TEST(AlbumDialog, AddsDeletesAndFindsAlbums)
     dialog.DeleteAllAlbums();
     EXPECT_EQ(dialog.Albums().Count(), 1);
     EXPECT_EQ(dialog.Albums().Album(0).TrackCount(), 0);
+}
+
+// While it lives, answers every message box that opens with the next of
+// `answers` (No once they run out) and keeps its text. Any other window
+// that would wait for the user is closed, and counted.
+class MessageAnswers {
+public:
+    explicit MessageAnswers(std::deque<QMessageBox::StandardButton> answers)
+        : answers_(std::move(answers))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(10);
+    }
+    const std::vector<std::string>& Texts() const { return texts_; }
+    int OtherWindows() const { return otherWindows_; }
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts_.push_back(box->text().toStdString());
+            QMessageBox::StandardButton button = QMessageBox::No;
+            if (!answers_.empty()) {
+                button = answers_.front();
+                answers_.pop_front();
+            }
+            if (QAbstractButton* chosen = box->button(button))
+                chosen->click();
+            else
+                box->done(button);
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            ++otherWindows_;
+            dialog->reject();
+        }
+    }
+    QTimer timer_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::vector<std::string> texts_;
+    int otherWindows_ = 0;
+};
+
+std::string StoreWithTwoAlbums(const TempDir& dir)
+{
+    RegisterAlbumClasses();
+    const std::string file = dir.File("Albums.dat");
+    TAlbums albums;
+    albums.Open(file, false);
+    TAlbumInfo album;
+    album.Title = "First";
+    albums.Store(album, -1);
+    album.Title = "Second";
+    albums.Store(album, -1);
+    return file;
+}
+
+struct DamagedStoreCase {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+};
+
+class DamagedStore : public ::testing::TestWithParam<DamagedStoreCase> { };
+
+// A store that does not read as a compound file: the user is told which
+// file and why, and the program goes on. Declined, the dialog does not open
+// and the file stays as it was; accepted, the file is kept under another
+// name (never over one kept before) and a new store starts.
+TEST_P(DamagedStore, IsReportedAndKeptUnlessTheUserSetsItAside)
+{
+    TempDir dir;
+    const std::string file = StoreWithTwoAlbums(dir);
+    const std::string damaged = GetParam().damage(ReadFile(file));
+    WriteFile(file, damaged);
+    TfrmAlbumData::CurrentIndex() = 0;
+    {
+        MessageAnswers answers({QMessageBox::No});
+        TfrmAlbumData dialog(nullptr, file);
+        EXPECT_FALSE(dialog.StoreOpen());
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        ASSERT_EQ(answers.Texts().size(), 1u);
+        EXPECT_NE(answers.Texts()[0].find(file), std::string::npos) << answers.Texts()[0];
+        EXPECT_EQ(answers.OtherWindows(), 0);
+    }
+    EXPECT_EQ(ReadFile(file), damaged);
+
+    WriteFile(file + ".damaged", "set aside before");
+    {
+        MessageAnswers answers({QMessageBox::Yes});
+        TfrmAlbumData dialog(nullptr, file);
+        EXPECT_TRUE(dialog.StoreOpen());
+        ASSERT_EQ(dialog.Albums().Count(), 1);
+        EXPECT_EQ(dialog.Albums().Album(0).Title, "");
+    }
+    EXPECT_EQ(ReadFile(file + ".damaged"), "set aside before");
+    EXPECT_EQ(ReadFile(file + ".damaged-2"), damaged);
+    TAlbums fresh;
+    fresh.Open(file, true);
+    EXPECT_EQ(fresh.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedStore,
+    ::testing::Values(
+        DamagedStoreCase {"not_a_compound_file", [](const std::string&) { return std::string(3000, 'x'); }},
+        DamagedStoreCase {"empty", [](const std::string&) { return std::string(); }},
+        DamagedStoreCase {"cut_in_half", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+        DamagedStoreCase {"header_only", [](const std::string& good) { return good.substr(0, 512); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An album whose stream does not read shows empty. Typing into it and
+// moving on asks before its stream is replaced; declined, the stream stays
+// byte for byte.
+TEST(AlbumDialog, ADamagedAlbumIsReplacedOnlyWhenTheUserAgrees)
+{
+    TempDir dir;
+    const std::string file = StoreWithTwoAlbums(dir);
+    const std::string garbage = "no album in here";
+    {
+        TFileStorage root(file, dmReadWrite | dmShareExclusive);
+        TDocStorage storage(root, false, "Albums");
+        TDocStream(storage, dmCreate, "$00000001").WriteAll(garbage);
+        root.Commit();
+    }
+    auto streamBytes = [&] {
+        TFileStorage root(file, dmRead | dmShareDenyNone);
+        TDocStorage storage(root, false, "Albums");
+        return TDocStream(storage, dmRead, "$00000001").ReadAll();
+    };
+    TfrmAlbumData::CurrentIndex() = 0;
+    MessageAnswers answers({QMessageBox::Ok, QMessageBox::No, QMessageBox::Yes});
+    TfrmAlbumData dialog(nullptr, file);
+    ASSERT_TRUE(dialog.StoreOpen());
+    ASSERT_EQ(answers.Texts().size(), 1u); // told at once which album is damaged
+    EXPECT_NE(answers.Texts()[0].find("1 番目"), std::string::npos) << answers.Texts()[0];
+    ASSERT_EQ(dialog.Albums().Count(), 2);
+    EXPECT_TRUE(dialog.Albums().Damaged(0));
+    EXPECT_EQ(dialog.Working().Title, "");
+    auto* grid = dialog.findChild<QTableWidget*>();
+
+    grid->item(0, 1)->setText("Typed");
+    dialog.MoveTo(1);
+    EXPECT_EQ(answers.Texts().size(), 2u);
+    EXPECT_EQ(streamBytes(), garbage);
+    EXPECT_TRUE(dialog.Albums().Damaged(0));
+
+    dialog.MoveTo(0);
+    grid->item(0, 1)->setText("Typed");
+    dialog.MoveTo(1);
+    EXPECT_EQ(answers.Texts().size(), 3u);
+    EXPECT_FALSE(dialog.Albums().Damaged(0));
+    EXPECT_EQ(dialog.Albums().Album(0).Tracks.Get(0).Title, "Typed");
+    EXPECT_EQ(dialog.Albums().Album(1).Title, "Second");
+    EXPECT_EQ(answers.OtherWindows(), 0);
 }
 
 TEST(AlbumSearch, FuzzyFoldingMatchesKanaAndWidths)

@@ -1,6 +1,8 @@
 // The album model, the album store, albums from folders and playlists and
 // their text lines.
 
+#include "formats/doc_storage.h"
+#include "formats/doc_stream.h"
 #include "music/album_build.h"
 #include "music/album_search.h"
 #include "music/albums.h"
@@ -9,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvella {
 namespace {
@@ -114,6 +122,148 @@ TEST(AlbumStore, AFailedWriteLosesNoAlbum)
     EXPECT_EQ(Titles(reread), (std::vector<std::string> {"A", "B", "C"}));
 }
 
+// An album that does not read is kept as its bytes: a failed replace or
+// delete puts those back, not the empty album it shows as, so the next
+// write that succeeds does not lose it.
+TEST(AlbumStore, AFailedWriteKeepsADamagedAlbumsBytes)
+{
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string folder = dir.File("prefs");
+    const std::string file = folder + "/Albums.dat";
+    const std::string garbage = "not an album";
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        albums.Store(*MakeAlbumPtr("A"), -1);
+    }
+    {
+        TFileStorage root(file, dmReadWrite | dmShareExclusive);
+        TDocStorage storage(root, false, "Albums");
+        TDocStream(storage, dmCreate, "$00000001").WriteAll(garbage);
+        root.Commit();
+    }
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        ASSERT_TRUE(albums.Damaged(0));
+        std::filesystem::remove_all(folder);
+        EXPECT_ANY_THROW(albums.Store(*MakeAlbumPtr("New"), 0));
+        EXPECT_ANY_THROW(albums.Delete(0));
+        EXPECT_TRUE(albums.Damaged(0));
+        std::filesystem::create_directories(folder);
+        albums.Store(*MakeAlbumPtr("B"), -1);
+    }
+    TFileStorage root(file, dmRead | dmShareDenyWrite);
+    TDocStorage storage(root, false, "Albums");
+    EXPECT_EQ(TDocStream(storage, dmRead, "$00000001").ReadAll(), garbage);
+}
+
+// A pipe where the store should be: opening it would wait for a writer.
+// The store refuses it at once, naming it, and leaves it as it is.
+TEST(AlbumStore, APipeInPlaceOfTheStoreIsRefusedWithoutWaiting)
+{
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string file = dir.File("Albums.dat");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "for writing");
+        auto opening = std::async(std::launch::async, [&] {
+            TAlbums albums;
+            try {
+                albums.Open(file, readOnly);
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+            return std::string("opened");
+        });
+        if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening the store waited on the pipe";
+            // Open and close the other end until the reader has given up, so
+            // that every open it waits in returns and every read ends.
+            for (int round = 0; round < 200; ++round) {
+                const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+                if (opening.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready) {
+                    if (writer >= 0)
+                        ::close(writer);
+                    break;
+                }
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            continue;
+        }
+        EXPECT_NE(opening.get().find(file), std::string::npos);
+    }
+    EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::fifo);
+}
+
+// Elements that another program (or a later version) put into the Albums
+// storage: they are not albums, no new album may take their place, and they
+// stay in the file byte for byte through every change of the store.
+struct ForeignCase {
+    const char* name;
+    const char* element;
+    bool storage;
+    const char* newAlbum; // the stream name a new album gets
+};
+
+class ForeignElementInStore : public ::testing::TestWithParam<ForeignCase> { };
+
+TEST_P(ForeignElementInStore, NewAlbumDoesNotReplaceAlbumOneAndTheElementSurvives)
+{
+    const ForeignCase& c = GetParam();
+    RegisterAlbumClasses();
+    TempDir dir;
+    const std::string file = dir.File("Albums.dat");
+    const std::string foreignBytes = "kept as it was";
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        albums.Store(*MakeAlbumPtr("A"), -1);
+        albums.Store(*MakeAlbumPtr("B"), -1);
+    }
+    {
+        TFileStorage root(file, dmReadWrite | dmShareExclusive);
+        TDocStorage storage(root, false, "Albums");
+        if (c.storage)
+            TDocStorage(storage, true, c.element);
+        else
+            TDocStream(storage, dmCreate, c.element).WriteAll(foreignBytes);
+        root.Commit();
+    }
+    {
+        TAlbums albums;
+        albums.Open(file, false);
+        EXPECT_EQ(Names(albums), (std::vector<std::string> {"$00000001", "$00000002"}));
+        albums.Store(*MakeAlbumPtr("C"), -1);
+        EXPECT_EQ(Names(albums), (std::vector<std::string> {"$00000001", "$00000002", c.newAlbum}));
+        albums.InsertAt(*MakeAlbumPtr("First"), 0);
+        albums.Delete(2);
+    }
+    TAlbums reread;
+    reread.Open(file, true);
+    EXPECT_EQ(Titles(reread), (std::vector<std::string> {"First", "A", "C"}));
+    TFileStorage root(file, dmRead | dmShareDenyWrite);
+    TDocStorage storage(root, false, "Albums");
+    if (c.storage)
+        EXPECT_TRUE(storage.StorageExists(c.element));
+    else
+        EXPECT_EQ(TDocStream(storage, dmRead, c.element).ReadAll(), foreignBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForeignElementInStore,
+    ::testing::Values(
+        // "Notes" sorts after every "$..." name as text: numbering from the
+        // last name gave 0 + 1 and wrote over album 1.
+        ForeignCase {"stream_sorting_last", "Notes", false, "$00000003"},
+        ForeignCase {"stream_not_hex", "$0000000G", false, "$00000003"},
+        ForeignCase {"stream_too_short", "$0000009", false, "$00000003"},
+        // A numbered storage is no album, but its name is taken.
+        ForeignCase {"numbered_storage", "$00000009", true, "$0000000A"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FoldCase {
     const char* text;
     const char* want;
@@ -215,10 +365,13 @@ TEST_F(AlbumFromFiles, UntaggedNamesSortByNumberAndFolderNameGivesTheAlbum)
     EXPECT_EQ(album.Tracks.Get(2).Artist, "Guest");
     EXPECT_EQ(album.Tracks.Get(0).Time, "");
 
+    // Without name parsing the names stay whole; the order, taken from the
+    // file names, stays the same.
     TAlbumInfo plain;
     AlbumFromFolder(folder, ListFolderFiles(folder), plain, true);
     EXPECT_EQ(plain.Title, "");
-    EXPECT_EQ(plain.Tracks.Get(0).Title, "(Guest)Duet");
+    ASSERT_EQ(plain.TrackCount(), 3);
+    EXPECT_EQ(plain.Tracks.Get(2).Title, "(Guest)Duet");
 }
 
 TEST_F(AlbumFromFiles, TaggedFilesGiveTheirCommonAlbum)
@@ -240,6 +393,83 @@ TEST_F(AlbumFromFiles, TaggedFilesGiveTheirCommonAlbum)
     EXPECT_EQ(album.Tracks.Get(0).Time, "0:10");
     EXPECT_EQ(album.Tracks.Get(0).Album, "Record");
 }
+
+struct FolderFile {
+    const char* name;
+    const char* title; // nullptr: no tags, and no music in it either
+    int track;
+    int disc;
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<FolderFile> files;
+    std::vector<std::string> titles;
+    const char* artist;
+};
+
+class FolderImport : public ::testing::TestWithParam<OrderCase> { };
+
+// Beside the music lie what folders of music hold: a cover, a note, a
+// playlist, a hidden file, the "._" twin a copy from a Mac leaves, a folder.
+TEST_P(FolderImport, OrdersByDiscAndTrackAndTakesOnlyMusic)
+{
+    const OrderCase& c = GetParam();
+    TempDir dir;
+    const std::string folder = dir.File("Folder Artist「Folder Album」");
+    std::filesystem::create_directories(folder + "/Scans");
+    for (const FolderFile& file : c.files) {
+        std::string bytes = "not music";
+        if (file.title) {
+            std::string frames = TextFrame(3, "TIT2", std::string(1, '\0') + file.title)
+                + TextFrame(3, "TPE1", std::string("\0Band", 5)) + TextFrame(3, "TALB", std::string("\0Record", 7));
+            if (file.track)
+                frames += TextFrame(3, "TRCK", std::string(1, '\0') + std::to_string(file.track) + "/9");
+            if (file.disc)
+                frames += TextFrame(3, "TPOS", std::string(1, '\0') + std::to_string(file.disc));
+            bytes = Id3v2Tag(3, frames) + Mpeg1Frames(40);
+        }
+        WriteFile(folder + "/" + file.name, bytes);
+    }
+    WriteFile(folder + "/cover.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + std::string(300, '\x55'));
+    WriteFile(folder + "/notes.txt", "Recorded live\n");
+    WriteFile(folder + "/list.m3u", "01 Yesterday.mp3\n");
+    WriteFile(folder + "/.hidden", "x");
+    WriteFile(folder + "/._01 Yesterday.mp3", std::string("\0\x05\x16\x07", 4) + std::string(60, '\0'));
+
+    TAlbumInfo album;
+    AlbumFromFolder(folder, ListFolderFiles(folder), album);
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < album.Tracks.Count(); ++i)
+        titles.push_back(album.Tracks.Get(i).Title);
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(album.Artist, c.artist);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FolderImport,
+    ::testing::Values(
+        // Sorting by title gave Across the Universe, Help!, Let It Be, Yesterday.
+        OrderCase {"track_numbers_not_titles",
+            {{"01 Yesterday.mp3", "Yesterday", 1, 0}, {"02 Help!.mp3", "Help!", 2, 0},
+                {"03 Across the Universe.mp3", "Across the Universe", 3, 0}, {"04 Let It Be.mp3", "Let It Be", 4, 0}},
+            {"Yesterday", "Help!", "Across the Universe", "Let It Be"}, "Band"},
+        OrderCase {"track_numbers_not_file_names",
+            {{"a.mp3", "Third", 3, 0}, {"b.mp3", "First", 1, 0}, {"c.mp3", "Second", 2, 0}},
+            {"First", "Second", "Third"}, "Band"},
+        // Two discs in one folder: disc 1 whole, then disc 2.
+        OrderCase {"discs_do_not_interleave",
+            {{"a.mp3", "1-2", 2, 1}, {"b.mp3", "2-1", 1, 2}, {"c.mp3", "1-1", 1, 1}, {"d.mp3", "2-2", 2, 2}},
+            {"1-1", "1-2", "2-1", "2-2"}, "Band"},
+        // Files without a number follow, by their names' numbers.
+        OrderCase {"unnumbered_after_numbered",
+            {{"b.mp3", "Two", 2, 0}, {"10 Extra.mp3", "Ten", 0, 0}, {"9 Extra.mp3", "Nine", 0, 0},
+                {"a.mp3", "One", 1, 0}},
+            {"One", "Two", "Nine", "Ten"}, "Band"},
+        // Audio the tag reader cannot read still gives tracks, by file name.
+        OrderCase {"unreadable_audio_by_name",
+            {{"10 Coda.flac", nullptr, 0, 0}, {"2 Song.ogg", nullptr, 0, 0}, {"01 Intro.mp3", nullptr, 0, 0}},
+            {"01 Intro", "2 Song", "10 Coda"}, "Folder Artist"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AlbumFromFiles, PlaylistsGiveTheirEntriesAndCommonValues)
 {
@@ -270,6 +500,40 @@ TEST_F(AlbumFromFiles, ToolPrintsTheAlbumOfAFolderAndAPlaylist)
     const ToolRun list = RunTool({"music", "album", dir.File("list.m3u")});
     EXPECT_EQ(list.out, "\n\n1.Song 1:01  \n");
     EXPECT_EQ(RunTool({"music", "album", dir.File("none.m3u")}).status, 1);
+}
+
+// Opening a pipe waits until something writes into it. Folders and
+// playlists may hold or name one; the tool must still end, and quickly.
+TEST_F(AlbumFromFiles, ToolEndsOnPipesInAFolderAndInAPlaylist)
+{
+    Write("Band「Record」/01 Intro.mp3", Tagged("01 Intro", "", ""));
+    Write("Band「Record」/02 Song.mp3", Tagged("02 Song", "", ""));
+    ASSERT_EQ(::mkfifo(dir.File("Band「Record」/03 Pipe.mp3").c_str(), 0600), 0);
+    Write("one.mp3", Tagged("One", "Band", "Record"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.mp3").c_str(), 0600), 0);
+    // Entries without #EXTINF are opened for their tags.
+    Write("list.m3u", "one.mp3\npipe.mp3\n");
+    ASSERT_EQ(::mkfifo(dir.File("pipe.m3u").c_str(), 0600), 0);
+
+    struct PipeCase {
+        std::string source;
+        int status;
+        std::string out;
+    };
+    const PipeCase cases[] = {
+        {dir.File("Band「Record」"), 0, "Record\nBand\n1.01 Intro 0:10  \n2.02 Song 0:10  \n"},
+        {dir.File("list.m3u"), 0, "\n\n1.One 0:10 Band Record\n2.pipe   \n"},
+        {dir.File("pipe.m3u"), 1, ""},
+    };
+    for (const PipeCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        const auto started = std::chrono::steady_clock::now();
+        const ToolRun run
+            = RunProgram(BinaryDir() + "/bin/orvella-tool", {"music", "album", c.source}, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
 }
 
 } // namespace

@@ -83,28 +83,29 @@ std::string Box(const std::string& type, const std::string& body)
     return Be32(std::uint32_t(body.size() + 8)) + type + body;
 }
 
-std::string Item(const std::string& type, const std::string& value, std::uint32_t dataType)
+} // namespace
+
+std::string M4aItem(const std::string& type, const std::string& value, std::uint32_t dataType)
 {
     return Box(type, Box("data", Be32(dataType) + Be32(0) + value));
 }
 
-} // namespace
-
 std::string M4aFile(int seconds, const std::string& title, const std::string& artist, const std::string& album,
-    const std::string& cover)
+    const std::string& cover, const std::string& moreItems)
 {
     const std::string ftyp = Box("ftyp", std::string("M4A ") + Be32(0) + "M4A mp42isom");
     std::string mvhd = Be32(0) + Be32(0) + Be32(0) + Be32(1000) + Be32(std::uint32_t(seconds) * 1000);
     mvhd.resize(100, '\0');
-    std::string items = Item("\xA9nam", title, 1)
-        + Item("\xA9"
-               "ART",
+    std::string items = M4aItem("\xA9nam", title, 1)
+        + M4aItem("\xA9"
+                  "ART",
             artist, 1)
-        + Item("\xA9"
-               "alb",
-            album, 1);
+        + M4aItem("\xA9"
+                  "alb",
+            album, 1)
+        + moreItems;
     if (!cover.empty())
-        items += Item("covr", cover, 13);
+        items += M4aItem("covr", cover, 13);
     const std::string meta = Box("meta", Be32(0) + Box("hdlr", std::string(25, '\0')) + Box("ilst", items));
     const std::string moov = Box("moov", Box("mvhd", mvhd) + Box("udta", meta));
     return ftyp + moov + Box("mdat", std::string(64, '\0'));

@@ -30,9 +30,12 @@ std::string XingFile(bool mpeg1, std::uint32_t frames);
 std::string VbriFile(std::uint32_t frames);
 
 // An MPEG-4 audio file ("M4A " brand) of `seconds` with the iTunes title,
-// artist and album, and a cover picture when `cover` is not empty.
+// artist and album, a cover picture when `cover` is not empty, and
+// `moreItems` (made with M4aItem) in its item list.
 std::string M4aFile(int seconds, const std::string& title, const std::string& artist, const std::string& album,
-    const std::string& cover);
+    const std::string& cover, const std::string& moreItems = "");
+// One iTunes item: its data box with the type code and the value's bytes.
+std::string M4aItem(const std::string& type, const std::string& value, std::uint32_t dataType);
 
 // A RIFF WAVE file of `seconds` of 8 kHz mono 8-bit silence with an INFO list.
 std::string WaveFile(int seconds, const std::string& title, const std::string& artist);

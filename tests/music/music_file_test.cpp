@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace orvella {
 namespace {
 
@@ -139,6 +142,63 @@ TEST(Riff, WaveFilesReadTheirInfoTextsAndPlayingTime)
     EXPECT_EQ(info.Artist, "Wave Artist");
     EXPECT_EQ(info.Duration, 3);
 }
+
+struct NumberCase {
+    const char* name;
+    std::string file;
+    int track;
+    int disc;
+};
+
+std::string Id3v11Tag(char track)
+{
+    std::string tag = Id3v1Tag("Title", "Artist");
+    tag[126] = track; // byte 125 stays zero
+    return tag;
+}
+
+// The numbers "position/count", as the MP4 "trkn" and "disk" items hold them.
+std::string ItemNumbers(int number, int count)
+{
+    return std::string(2, '\0') + char(number >> 8) + char(number & 0xFF) + char(count >> 8) + char(count & 0xFF)
+        + std::string(2, '\0');
+}
+
+class TrackAndDiscNumbers : public ::testing::TestWithParam<NumberCase> { };
+
+TEST_P(TrackAndDiscNumbers, ComeFromEveryKindOfTag)
+{
+    const TMP3FileInfo info = ReadBytes(GetParam().file);
+    EXPECT_EQ(info.Track, GetParam().track);
+    EXPECT_EQ(info.Disc, GetParam().disc);
+}
+
+// A tag of `version` with ISO-8859-1 text frames, over four MPEG frames.
+std::string TaggedWith(int version, std::vector<std::pair<std::string, std::string>> frames)
+{
+    std::string bytes;
+    for (const auto& [id, text] : frames)
+        bytes += TextFrame(version, id, std::string(1, '\0') + text);
+    return Id3v2Tag(version, bytes) + Mpeg1Frames(4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrackAndDiscNumbers,
+    ::testing::Values(NumberCase {"v22_of_count", TaggedWith(2, {{"TRK", "3/12"}, {"TPA", "1/2"}}), 3, 1},
+        NumberCase {"v23_leading_zero", TaggedWith(3, {{"TRCK", "07"}}), 7, 0},
+        NumberCase {"v24_blank_first", TaggedWith(4, {{"TRCK", " 12/14"}, {"TPOS", "2"}}), 12, 2},
+        NumberCase {"v23_utf16",
+            Id3v2Tag(3, TextFrame(3, "TRCK", std::string("\x01\xFF\xFE\x35\0", 5))) + Mpeg1Frames(4), 5, 0},
+        NumberCase {"v23_no_number", TaggedWith(3, {{"TRCK", "A1"}}), 0, 0},
+        NumberCase {"v23_huge_number", TaggedWith(3, {{"TRCK", std::string(40, '9')}}), 999999999, 0},
+        NumberCase {"v11_comment_byte", Mpeg1Frames(4) + Id3v11Tag('\x09'), 9, 0},
+        NumberCase {"v1_without_number", Mpeg1Frames(4) + Id3v1Tag("Title", "Artist"), 0, 0},
+        NumberCase {"v23_over_v11", TaggedWith(3, {{"TRCK", "4"}}) + Id3v11Tag('\x09'), 4, 0},
+        NumberCase {"mp4_items",
+            M4aFile(
+                10, "t", "a", "b", "", M4aItem("trkn", ItemNumbers(3, 10), 0) + M4aItem("disk", ItemNumbers(2, 2), 0)),
+            3, 2},
+        NumberCase {"mp4_short_item", M4aFile(10, "t", "a", "b", "", M4aItem("trkn", std::string(3, '\0'), 0)), 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Id3v1Case {
     const char* name;

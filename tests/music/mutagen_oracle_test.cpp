@@ -136,6 +136,40 @@ TEST(MutagenOracle, AlbumOfALatin1AndUtf16FolderKeepsItsTextsInTheStore)
     }
 }
 
+// The tracks of a ripped folder come in the order of their track numbers,
+// which here is neither the titles' nor the file names' order; the cover
+// picture and a hidden file beside them are no tracks, and do not clear the
+// artist the tracks share (which would let the folder name stand in).
+TEST(MutagenOracle, FolderImportFollowsTrackNumbersAndSkipsWhatIsNotMusic)
+{
+    ORVELLA_REQUIRE_TOOL(HaveProgram("/usr/bin/lame") && HaveProgram("/usr/bin/sox"), "lame and sox");
+    ORVELLA_REQUIRE_TOOL(HavePythonModule("mutagen"), "python3-mutagen");
+    TempDir dir;
+    const std::string folder = dir.File("Folder Artist「Folder Album」");
+    std::filesystem::create_directories(folder);
+    const ToolRun made
+        = RunProgram("/usr/bin/python3", {SourceDir() + "/tests/music/make_music.py", "--numbered", folder});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::vector<std::string>> readings;
+    for (const std::string& line : Lines(made.out))
+        readings.push_back(SplitTabs(line));
+    ASSERT_EQ(readings.size(), 4u);
+    // mutagen's track numbers ("2/4") give the order.
+    std::sort(readings.begin(), readings.end(),
+        [](const auto& a, const auto& b) { return std::stoi(a.at(5)) < std::stoi(b.at(5)); });
+    WriteFile(folder + "/cover.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11) + std::string(600, '\x55'));
+    WriteFile(folder + "/.hidden", "settings\n");
+
+    const ToolRun tool = RunTool({"music", "album", folder});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    const std::vector<std::string> lines = Lines(tool.out);
+    ASSERT_EQ(lines.size(), 2 + readings.size()) << tool.out;
+    EXPECT_EQ(lines[0], readings[0].at(3));
+    EXPECT_EQ(lines[1], readings[0].at(2));
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        EXPECT_TRUE(lines[2 + i].starts_with(std::to_string(i + 1) + "." + readings[i].at(1) + " ")) << lines[2 + i];
+}
+
 TEST(MutagenOracle, FilesThatAreNotMusicPrintEmptyFields)
 {
     TempDir folder;

@@ -3,7 +3,9 @@
 // "tags" prints one tab-separated line per file: the file name, title,
 // artist, album and playing time in whole seconds (only the file name for a
 // file that does not read as music). "album" prints the album built from a
-// folder of music files or from a playlist, as the lines a label would get.
+// folder of music files (its tracks in disc and track-number order, the
+// files that are no music left out) or from a playlist, as the lines a label
+// would get.
 
 #include "commands.h"
 
