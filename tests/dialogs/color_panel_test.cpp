@@ -2,6 +2,7 @@
 // and the preset file.
 
 #include "../frame/frame_fixture.h"
+#include "dialogs/color_grid_window.h"
 #include "dialogs/color_panel.h"
 #include "dialogs/gradient_presets.h"
 #include "graphics/bitmap.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QFile>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -55,6 +57,14 @@ std::unique_ptr<TColorSpec> Gradient(TGradKind kind, std::vector<TColor> stops)
     fill->SetGradKind(kind);
     fill->GradColors().SetColors(stops);
     return fill;
+}
+
+QPushButton* PanelButton(TfrmColorSpec& panel, const QString& text)
+{
+    for (QPushButton* button : panel.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    throw std::logic_error("no button " + text.toStdString());
 }
 
 class ColorPanel : public test::FrameTest {};
@@ -160,6 +170,32 @@ TEST_F(ColorPanel, GradientControlsEditTheFillAndReportEveryChange)
     panel.ApplyPreset({0x112233, 0x445566});
     EXPECT_EQ(panel.Working().GradColors().Colors(), (std::vector<TColor>{0x112233, 0x445566}));
     EXPECT_GE(changes, 3);
+}
+
+// The swatches keep the panel's seven stop colours. A reversal that left
+// them behind was undone by the next stop count change, and a swatch's
+// colour grid opened on the colour its stop had before.
+TEST_F(ColorPanel, ReversedStopsStayReversedForTheSwatchesAndTheStopCount)
+{
+    constexpr TColor kYellow = 0x00FFFF;
+    constexpr TColor kAqua = 0xFFFF00;
+    TfrmColorSpec panel;
+    panel.Load(*Gradient(TGradKind::rgkSimple, {clRed, clLime, clBlue}));
+    panel.show();
+    PanelButton(panel, QStringLiteral("色を反転"))->click();
+    ASSERT_EQ(panel.Working().GradColors().Colors(), (std::vector<TColor>{clBlue, clLime, clRed}));
+
+    panel.StopButton(0)->click();
+    auto* grid = panel.StopButton(0)->findChild<TColorGridWindow*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Color(), clBlue) << "the grid opens on the stop's colour";
+    grid->OnPick(kYellow);
+    grid->close();
+    EXPECT_EQ(panel.Working().GradColors().Colors(), (std::vector<TColor>{kYellow, clLime, clRed}));
+
+    // The fourth stop comes from the panel's own initial stops.
+    panel.StopCountEdit()->setValue(4);
+    EXPECT_EQ(panel.Working().GradColors().Colors(), (std::vector<TColor>{kYellow, clLime, clRed, kAqua}));
 }
 
 // Each page shown as a user sees it (ORVELLA_SCREENSHOT_DIR: where to leave
