@@ -337,6 +337,17 @@ TEST_F(ColorPanel, ReversedStopsStayReversedForTheSwatchesAndTheStopCount)
     EXPECT_EQ(panel.Working().GradColors().Colors(), (std::vector<TColor>{kYellow, clLime, clRed, kAqua}));
 }
 
+// Whether all of control is inside the panel and inside every widget it sits
+// in, so that none of it is cut off.
+bool ShowsWhole(const QWidget& control, const QWidget& panel)
+{
+    const QRect whole(control.mapTo(&panel, QPoint(0, 0)), control.size());
+    QRect shown = whole & panel.rect();
+    for (const QWidget* around = control.parentWidget(); around && around != &panel; around = around->parentWidget())
+        shown &= QRect(around->mapTo(&panel, QPoint(0, 0)), around->size());
+    return shown == whole;
+}
+
 // Each page shown as a user sees it (ORVELLA_SCREENSHOT_DIR: where to leave
 // the pictures, for looking at them under a real display).
 TEST_F(ColorPanel, EachPageShowsItsControls)
@@ -350,7 +361,15 @@ TEST_F(ColorPanel, EachPageShowsItsControls)
         panel.KindButton(kind)->click();
         EXPECT_TRUE(panel.KindButton(kind)->isChecked()) << "the page the user chose, also without a picture yet";
         const QImage shot = panel.grab().toImage();
-        EXPECT_GT(shot.width(), 300);
+        int controls = 0;
+        for (const QWidget* control : panel.findChildren<QWidget*>()) {
+            if (!control->isVisible())
+                continue;
+            ++controls;
+            EXPECT_TRUE(ShowsWhole(*control, panel))
+                << names[kind] << ": " << control->metaObject()->className() << " cut off";
+        }
+        EXPECT_GT(controls, 10) << names[kind];
         if (const char* folder = std::getenv("ORVELLA_SCREENSHOT_DIR"))
             shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/color_panel_%1.png").arg(names[kind]));
     }
