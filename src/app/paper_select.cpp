@@ -144,6 +144,18 @@ std::optional<std::vector<std::string>> editLines(QWidget* parent, const QString
     return result;
 }
 
+// The searched texts, newest first, in the search field's drop-down; the
+// field keeps what is typed in it.
+void listSearchedTexts(QComboBox& field, const THistoryManager& history)
+{
+    const QString typed = field.currentText();
+    field.clear();
+    for (const std::string& item : history.Items())
+        field.addItem(utf8Text(item));
+    field.setCurrentIndex(-1);
+    field.setEditText(typed);
+}
+
 // The application printer's forms; none when it cannot be asked.
 TPrinterForm applicationForms()
 {
@@ -195,6 +207,7 @@ TfrmPaperSelect::TfrmPaperSelect(QWidget* parent, bool extended)
         progress_->setValue(done);
     };
     createControls();
+    listSearchedTexts(*findText_, hmFindPaper);
     searchPages_->setCurrentIndex(rememberedSearchPage());
     switchMode(TPaperSelectMode::LabelPaper, false);
     PrepareForm(this);
@@ -527,10 +540,7 @@ void TfrmPaperSelect::searchCatalog()
     const QString text = findText_->currentText();
     if (!text.isEmpty()) {
         hmFindPaper.Add(utf8(text));
-        findText_->clear();
-        for (const std::string& item : hmFindPaper.Items())
-            findText_->addItem(utf8Text(item));
-        findText_->setCurrentText(text);
+        listSearchedTexts(*findText_, hmFindPaper);
     }
     updating_ = true;
     genres_->setCurrentRow(-1);

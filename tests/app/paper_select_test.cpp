@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +65,15 @@ protected:
         const int row = window.Model().FindRow(QString::fromUtf8(caption));
         ASSERT_GE(row, 0) << caption;
         window.SelectRow(row);
+    }
+
+    static std::vector<std::string> listed(TfrmPaperSelect& window)
+    {
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"));
+        std::vector<std::string> captions;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            captions.push_back(list->topLevelItem(row)->text(0).toStdString());
+        return captions;
     }
 };
 
@@ -188,6 +198,32 @@ TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
     EXPECT_EQ(window.SelectedRow(), 1);
     ASSERT_NE(window.SelectedPaper(), nullptr);
     EXPECT_EQ(window.SelectedPaper()->PaperName, list->topLevelItem(1)->text(0).toStdString());
+}
+
+TEST_F(PaperSelect, SearchedTextsOfEarlierRunsAreOfferedWhenTheWindowOpens)
+{
+    THistoryManager earlier;
+    earlier.RegistryKey = "$(FindPaperHistory)";
+    earlier.Add("A4");
+    earlier.Add("はがき");
+
+    TfrmPaperSelect window;
+    auto* field = window.findChild<QComboBox*>(QStringLiteral("cmbFindText"));
+    const auto offered = [field] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < field->count(); ++i)
+            texts.push_back(field->itemText(i).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(offered(), (std::vector<std::string>{"はがき", "A4"}));
+    EXPECT_TRUE(field->currentText().isEmpty()) << "nothing is searched for before the user types";
+
+    window.findChild<QTabWidget*>(QStringLiteral("pgSearch"))->setCurrentIndex(1);
+    field->setEditText(QStringLiteral("Single"));
+    window.findChild<QPushButton*>(QStringLiteral("btnFind"))->click();
+    EXPECT_EQ(offered(), (std::vector<std::string>{"Single", "はがき", "A4"}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Single"));
+    EXPECT_EQ(listed(window), std::vector<std::string>{"Single label"});
 }
 
 TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
