@@ -393,10 +393,14 @@ void TPaperSelectModel::Sort(int column)
             return row.Caption;
         return column - 1 < row.Columns.size() ? row.Columns[column - 1] : none;
     };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const TPaperListRow& a, const TPaperListRow& b) {
+    const auto before = [&](const TPaperListRow& a, const TPaperListRow& b) {
         const int order = QString::compare(text(a), text(b), Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;
-    });
+    };
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    // Narrowing lists the snapshot's rows in the snapshot's order: sorted
+    // alike, it keeps the user's order while the narrowing text changes.
+    std::stable_sort(snapshot_.begin(), snapshot_.end(), before);
 }
 
 void TPaperSelectModel::setMakers(std::vector<std::string> makers, const std::string& remembered)

@@ -128,7 +128,8 @@ public:
     const std::vector<TPaperListRow>& Rows() const { return rows_; }
     // The first row of that caption, or -1.
     int FindRow(const QString& caption) const;
-    // Clicking a column header: ascending, then descending, then ascending again.
+    // Clicking a column header: ascending, then descending, then ascending
+    // again. The order holds while the list is narrowed, until a new list.
     void Sort(int column);
     int SortColumn() const { return sortColumn_; }
 

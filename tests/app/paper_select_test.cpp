@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +67,24 @@ protected:
         const int row = window.Model().FindRow(QString::fromUtf8(caption));
         ASSERT_GE(row, 0) << caption;
         window.SelectRow(row);
+    }
+
+    // A label paper of the fixture's group, after the two the catalog holds.
+    static void addLabelPaper(const std::string& name)
+    {
+        auto paper = GridPaper(name, 2, 2);
+        paper->GroupName = "Labels";
+        paper->ReadOnly = true;
+        ProgramPapers().Store(*paper);
+    }
+
+    // The window shown as its paper command shows it, on the labels' genre
+    // (chosen the way a click on it chooses it).
+    static void showLabels(TfrmPaperSelect& window)
+    {
+        window.resize(window.sizeHint());
+        window.show();
+        window.findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
     }
 
     static std::vector<std::string> listed(TfrmPaperSelect& window)
@@ -224,6 +244,37 @@ TEST_F(PaperSelect, SearchedTextsOfEarlierRunsAreOfferedWhenTheWindowOpens)
     EXPECT_EQ(offered(), (std::vector<std::string>{"Single", "はがき", "A4"}));
     EXPECT_EQ(field->currentText(), QStringLiteral("Single"));
     EXPECT_EQ(listed(window), std::vector<std::string>{"Single label"});
+}
+
+// A click on the name caption sorts the list; the narrowing field filters
+// the sorted list and must not bring back the catalog's order.
+TEST_F(PaperSelect, SortingHoldsWhileTheListIsNarrowed)
+{
+    addLabelPaper("Four label");  // the catalog's order: Single, Double, Four
+    struct Case {
+        int clicks;  // on the name caption
+        const char* typed;
+        std::vector<std::string> want;
+    };
+    const std::string single = "Single label", twice = "Double label", four = "Four label";
+    for (const Case& c : {Case{1, "label", {twice, four, single}}, Case{2, "label", {single, four, twice}},
+                          Case{2, "o", {four, twice}}, Case{2, "", {single, four, twice}}}) {
+        SCOPED_TRACE(std::to_string(c.clicks) + " clicks, typed \"" + c.typed + "\"");
+        TfrmPaperSelect window;
+        showLabels(window);
+        ASSERT_EQ(listed(window), (std::vector<std::string>{single, twice, four}));
+        QHeaderView* header = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"))->header();
+        for (int click = 0; click < c.clicks; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        auto* narrow = window.findChild<QLineEdit*>(QStringLiteral("edtNarrow"));
+        // Typed a letter at a time, then taken back when nothing is to stay.
+        QTest::keyClicks(narrow, *c.typed ? QString::fromUtf8(c.typed) : QStringLiteral("xy"));
+        if (!*c.typed)
+            narrow->clear();
+        EXPECT_EQ(listed(window), c.want);
+        EXPECT_EQ(window.SelectedRow(), 0);
+    }
 }
 
 TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
