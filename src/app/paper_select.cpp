@@ -3,6 +3,7 @@
 #include "app/draw_site_widget.h"
 #include "app/file_dialogs.h"
 #include "app/paper_editor.h"
+#include "app/paper_list_view.h"
 #include "app/prepare_form.h"
 #include "app/program_images.h"
 #include "document/label_data.h"
@@ -288,15 +289,12 @@ void TfrmPaperSelect::createControls()
     right->addWidget(searchPages_);
 
     listCaption_ = new QLabel(this);
-    list_ = new QTreeWidget(this);
+    list_ = new TPaperListView(this);
     list_->setObjectName(QStringLiteral("lvPaper"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->header()->setSectionsClickable(true);
-    list_->header()->setStretchLastSection(false);
-    // Paper names are long: the name column takes the room the others leave.
-    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     listCaption_->setBuddy(list_);
     right->addWidget(listCaption_);
     right->addWidget(list_, 1);
@@ -418,14 +416,10 @@ void TfrmPaperSelect::switchMode(TPaperSelectMode mode, bool refresh)
 
     updating_ = true;
     list_->clear();
-    const auto columns = PaperListColumns(mode);
-    list_->setColumnCount(int(columns.size()));
     QStringList captions;
-    for (const TPaperListColumn& column : columns)
+    for (const TPaperListColumn& column : PaperListColumns(mode))
         captions << QString::fromUtf8(column.Caption);
-    list_->setHeaderLabels(captions);
-    for (int i = 0; i < int(columns.size()); ++i)
-        list_->setColumnWidth(i, columns[std::size_t(i)].Width);
+    list_->SetColumns(captions);
     genres_->clear();
     for (const std::string& genre : PaperGenreTexts(mode))
         genres_->addItem(utf8Text(genre));
@@ -510,6 +504,7 @@ void TfrmPaperSelect::listModelRows()
 void TfrmPaperSelect::showRows()
 {
     listModelRows();
+    list_->FitColumns();
     // A new list empties the narrowing field.
     updating_ = true;
     narrow_->clear();

@@ -91,8 +91,8 @@ int PaperGenreIconPosition(const std::string& genreText)
 std::vector<TPaperListColumn> PaperListColumns(TPaperSelectMode mode)
 {
     if (mode == TPaperSelectMode::DirectPrint)
-        return {{"メディア名", 125}, {"メディアサイズ", 78}, {"中心サイズ", 66}, {"メディアメーカー", 131}};
-    return {{"用紙名", 80}, {"面数", 46}, {"用紙サイズ", 100}, {"用途", 130}, {"メーカー名", 130}};
+        return {{"メディア名"}, {"メディアサイズ"}, {"中心サイズ"}, {"メディアメーカー"}};
+    return {{"用紙名"}, {"面数"}, {"用紙サイズ"}, {"用途"}, {"メーカー名"}};
 }
 
 std::unique_ptr<TPaperInfo> ResolveCatalogPaper(const TPapersV2& catalog, const TPaperInfo& paper)

@@ -44,7 +44,6 @@ std::unique_ptr<TPaperInfo> ResolveCatalogPaper(const TPapersV2& catalog, const 
 
 struct TPaperListColumn {
     const char* Caption;
-    int Width;  // pixels
 };
 std::vector<TPaperListColumn> PaperListColumns(TPaperSelectMode mode);
 

@@ -1,6 +1,7 @@
 // The paper selection window over a small catalog: what OK writes, the fit
 // check against the document's labels, the histories, a user paper the
-// catalog does not know, and the paper command of the main window.
+// catalog does not know, the list's order and columns, and the paper command
+// of the main window.
 
 #include "main_window_fixture.h"
 
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -94,6 +96,19 @@ protected:
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             captions.push_back(list->topLevelItem(row)->text(0).toStdString());
         return captions;
+    }
+
+    // A drag of the right edge of the column's caption by dx pixels.
+    static void dragColumnEdge(QHeaderView& header, int column, int dx)
+    {
+        const int y = header.height() / 2;
+        const QPoint edge(header.sectionViewportPosition(column) + header.sectionSize(column) - 1, y);
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, edge);
+        const QPoint to = edge + QPoint(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, to, header.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(header.viewport(), &move);
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, to);
     }
 };
 
@@ -275,6 +290,44 @@ TEST_F(PaperSelect, SortingHoldsWhileTheListIsNarrowed)
         EXPECT_EQ(listed(window), c.want);
         EXPECT_EQ(window.SelectedRow(), 0);
     }
+}
+
+// Paper names are long: no column may cut its text off, the name column
+// takes the room the others leave, and the user can widen any column and
+// keeps his widths for the next list.
+TEST_F(PaperSelect, ColumnsFitTheirTextAndTheUserCanWidenThem)
+{
+    addLabelPaper("エーワン ラベルシール インクジェット マット紙 CD/DVD 用 A4 4面 内径41mm 外径117mm 品番 29123");
+    TfrmPaperSelect window;
+    showLabels(window);
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"));
+    auto* genres = window.findChild<QListWidget*>(QStringLiteral("lstGenre"));
+    QHeaderView* header = list->header();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(header->count(), 5);
+    for (int column = 0; column < header->count(); ++column) {
+        // The tree's own measure of its rows (public on the view's base).
+        const int rows = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column);
+        EXPECT_GE(header->sectionSize(column), rows) << "rows of column " << column;
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "caption of column " << column;
+    }
+
+    genres->setCurrentRow(0);  // no paper used yet: an empty list
+    ASSERT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(header->length(), list->viewport()->width()) << "the name column takes the spare width";
+
+    std::vector<int> widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths.push_back(header->sectionSize(column));
+    for (const int column : {0, 2}) {
+        dragColumnEdge(*header, column, 40);
+        widths[std::size_t(column)] += 40;
+        EXPECT_EQ(header->sectionSize(column), widths[std::size_t(column)]) << "column " << column << " widened";
+    }
+    genres->setCurrentRow(1);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int column = 0; column < header->count(); ++column)
+        EXPECT_EQ(header->sectionSize(column), widths[std::size_t(column)]) << "the user's width of column " << column;
 }
 
 TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
