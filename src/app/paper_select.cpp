@@ -3,6 +3,7 @@
 #include "app/draw_site_widget.h"
 #include "app/file_dialogs.h"
 #include "app/paper_editor.h"
+#include "app/paper_list_view.h"
 #include "app/prepare_form.h"
 #include "app/program_images.h"
 #include "document/label_data.h"
@@ -144,6 +145,18 @@ std::optional<std::vector<std::string>> editLines(QWidget* parent, const QString
     return result;
 }
 
+// The searched texts, newest first, in the search field's drop-down; the
+// field keeps what is typed in it.
+void listSearchedTexts(QComboBox& field, const THistoryManager& history)
+{
+    const QString typed = field.currentText();
+    field.clear();
+    for (const std::string& item : history.Items())
+        field.addItem(utf8Text(item));
+    field.setCurrentIndex(-1);
+    field.setEditText(typed);
+}
+
 // The application printer's forms; none when it cannot be asked.
 TPrinterForm applicationForms()
 {
@@ -195,6 +208,7 @@ TfrmPaperSelect::TfrmPaperSelect(QWidget* parent, bool extended)
         progress_->setValue(done);
     };
     createControls();
+    listSearchedTexts(*findText_, hmFindPaper);
     searchPages_->setCurrentIndex(rememberedSearchPage());
     switchMode(TPaperSelectMode::LabelPaper, false);
     PrepareForm(this);
@@ -275,15 +289,12 @@ void TfrmPaperSelect::createControls()
     right->addWidget(searchPages_);
 
     listCaption_ = new QLabel(this);
-    list_ = new QTreeWidget(this);
+    list_ = new TPaperListView(this);
     list_->setObjectName(QStringLiteral("lvPaper"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setAllColumnsShowFocus(true);
     list_->header()->setSectionsClickable(true);
-    list_->header()->setStretchLastSection(false);
-    // Paper names are long: the name column takes the room the others leave.
-    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     listCaption_->setBuddy(list_);
     right->addWidget(listCaption_);
     right->addWidget(list_, 1);
@@ -405,14 +416,10 @@ void TfrmPaperSelect::switchMode(TPaperSelectMode mode, bool refresh)
 
     updating_ = true;
     list_->clear();
-    const auto columns = PaperListColumns(mode);
-    list_->setColumnCount(int(columns.size()));
     QStringList captions;
-    for (const TPaperListColumn& column : columns)
+    for (const TPaperListColumn& column : PaperListColumns(mode))
         captions << QString::fromUtf8(column.Caption);
-    list_->setHeaderLabels(captions);
-    for (int i = 0; i < int(columns.size()); ++i)
-        list_->setColumnWidth(i, columns[std::size_t(i)].Width);
+    list_->SetColumns(captions);
     genres_->clear();
     for (const std::string& genre : PaperGenreTexts(mode))
         genres_->addItem(utf8Text(genre));
@@ -497,6 +504,7 @@ void TfrmPaperSelect::listModelRows()
 void TfrmPaperSelect::showRows()
 {
     listModelRows();
+    list_->FitColumns();
     // A new list empties the narrowing field.
     updating_ = true;
     narrow_->clear();
@@ -527,10 +535,7 @@ void TfrmPaperSelect::searchCatalog()
     const QString text = findText_->currentText();
     if (!text.isEmpty()) {
         hmFindPaper.Add(utf8(text));
-        findText_->clear();
-        for (const std::string& item : hmFindPaper.Items())
-            findText_->addItem(utf8Text(item));
-        findText_->setCurrentText(text);
+        listSearchedTexts(*findText_, hmFindPaper);
     }
     updating_ = true;
     genres_->setCurrentRow(-1);

@@ -23,7 +23,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
 
 namespace orvella {
 
@@ -32,6 +31,7 @@ class TExPaperInfo;
 class TImagePaperInfo;
 class TLabelData;
 class TPaperInfo;
+class TPaperListView;
 class TPaperSite;
 
 class TfrmPaperSelect : public QDialog {
@@ -132,7 +132,7 @@ private:
     QTabWidget* searchPages_ = nullptr;
     QLineEdit* narrow_ = nullptr;
     QComboBox* findText_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    TPaperListView* list_ = nullptr;
     TDrawSiteWidget* preview_ = nullptr;
     QWidget* previewFrame_ = nullptr;
     QRadioButton* portrait_ = nullptr;

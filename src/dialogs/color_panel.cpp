@@ -302,12 +302,17 @@ void TfrmColorSpec::Load(const TColorSpec& colorFill)
         std::reverse(colors.begin() + (cone && !colors.empty() ? 1 : 0), colors.end());
         working_->GradColors().SetColors(colors);
     }
-    const std::vector<TColor>& colors = working_->GradColors().Colors();
-    for (std::size_t i = 0; i < colors.size() && i < stops_.size(); ++i)
-        stops_[i] = colors[i];
+    followStops();
     shownKind_ = int(working_->Kind());
     loading_ = false;
     showControls();
+}
+
+void TfrmColorSpec::followStops()
+{
+    const std::vector<TColor>& colors = working_->GradColors().Colors();
+    for (std::size_t i = 0; i < colors.size() && i < stops_.size(); ++i)
+        stops_[i] = colors[i];
 }
 
 void TfrmColorSpec::showControls()
@@ -360,6 +365,10 @@ void TfrmColorSpec::changed()
 {
     if (loading_)
         return;
+    // Whatever changed the working stops (a reversal, a dialog editing the
+    // fill), the swatches start from them: a swatch opens on its stop's
+    // colour, and a new stop count keeps the stops as they are.
+    followStops();
     showControls();
     if (OnChange)
         OnChange(*working_);

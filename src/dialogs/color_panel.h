@@ -72,6 +72,8 @@ private:
     void buildPicturePage(QWidget* page);
     void buildGradientPage(QWidget* page);
     void showControls();
+    // The seven stop colours take the working fill's stops.
+    void followStops();
     void changed();
     void setKind(int kind);
     void setStopCount(int count);

@@ -91,8 +91,8 @@ int PaperGenreIconPosition(const std::string& genreText)
 std::vector<TPaperListColumn> PaperListColumns(TPaperSelectMode mode)
 {
     if (mode == TPaperSelectMode::DirectPrint)
-        return {{"メディア名", 125}, {"メディアサイズ", 78}, {"中心サイズ", 66}, {"メディアメーカー", 131}};
-    return {{"用紙名", 80}, {"面数", 46}, {"用紙サイズ", 100}, {"用途", 130}, {"メーカー名", 130}};
+        return {{"メディア名"}, {"メディアサイズ"}, {"中心サイズ"}, {"メディアメーカー"}};
+    return {{"用紙名"}, {"面数"}, {"用紙サイズ"}, {"用途"}, {"メーカー名"}};
 }
 
 std::unique_ptr<TPaperInfo> ResolveCatalogPaper(const TPapersV2& catalog, const TPaperInfo& paper)
@@ -393,10 +393,14 @@ void TPaperSelectModel::Sort(int column)
             return row.Caption;
         return column - 1 < row.Columns.size() ? row.Columns[column - 1] : none;
     };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const TPaperListRow& a, const TPaperListRow& b) {
+    const auto before = [&](const TPaperListRow& a, const TPaperListRow& b) {
         const int order = QString::compare(text(a), text(b), Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;
-    });
+    };
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    // Narrowing lists the snapshot's rows in the snapshot's order: sorted
+    // alike, it keeps the user's order while the narrowing text changes.
+    std::stable_sort(snapshot_.begin(), snapshot_.end(), before);
 }
 
 void TPaperSelectModel::setMakers(std::vector<std::string> makers, const std::string& remembered)

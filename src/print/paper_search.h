@@ -44,7 +44,6 @@ std::unique_ptr<TPaperInfo> ResolveCatalogPaper(const TPapersV2& catalog, const 
 
 struct TPaperListColumn {
     const char* Caption;
-    int Width;  // pixels
 };
 std::vector<TPaperListColumn> PaperListColumns(TPaperSelectMode mode);
 
@@ -128,7 +127,8 @@ public:
     const std::vector<TPaperListRow>& Rows() const { return rows_; }
     // The first row of that caption, or -1.
     int FindRow(const QString& caption) const;
-    // Clicking a column header: ascending, then descending, then ascending again.
+    // Clicking a column header: ascending, then descending, then ascending
+    // again. The order holds while the list is narrowed, until a new list.
     void Sort(int column);
     int SortColumn() const { return sortColumn_; }
 

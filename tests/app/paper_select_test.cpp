@@ -1,6 +1,7 @@
 // The paper selection window over a small catalog: what OK writes, the fit
 // check against the document's labels, the histories, a user paper the
-// catalog does not know, and the paper command of the main window.
+// catalog does not know, the list's order and columns, and the paper command
+// of the main window.
 
 #include "main_window_fixture.h"
 
@@ -17,7 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -64,6 +69,46 @@ protected:
         const int row = window.Model().FindRow(QString::fromUtf8(caption));
         ASSERT_GE(row, 0) << caption;
         window.SelectRow(row);
+    }
+
+    // A label paper of the fixture's group, after the two the catalog holds.
+    static void addLabelPaper(const std::string& name)
+    {
+        auto paper = GridPaper(name, 2, 2);
+        paper->GroupName = "Labels";
+        paper->ReadOnly = true;
+        ProgramPapers().Store(*paper);
+    }
+
+    // The window shown as its paper command shows it, on the labels' genre
+    // (chosen the way a click on it chooses it).
+    static void showLabels(TfrmPaperSelect& window)
+    {
+        window.resize(window.sizeHint());
+        window.show();
+        window.findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
+    }
+
+    static std::vector<std::string> listed(TfrmPaperSelect& window)
+    {
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"));
+        std::vector<std::string> captions;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            captions.push_back(list->topLevelItem(row)->text(0).toStdString());
+        return captions;
+    }
+
+    // A drag of the right edge of the column's caption by dx pixels.
+    static void dragColumnEdge(QHeaderView& header, int column, int dx)
+    {
+        const int y = header.height() / 2;
+        const QPoint edge(header.sectionViewportPosition(column) + header.sectionSize(column) - 1, y);
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, edge);
+        const QPoint to = edge + QPoint(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, to, header.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(header.viewport(), &move);
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, to);
     }
 };
 
@@ -188,6 +233,101 @@ TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
     EXPECT_EQ(window.SelectedRow(), 1);
     ASSERT_NE(window.SelectedPaper(), nullptr);
     EXPECT_EQ(window.SelectedPaper()->PaperName, list->topLevelItem(1)->text(0).toStdString());
+}
+
+TEST_F(PaperSelect, SearchedTextsOfEarlierRunsAreOfferedWhenTheWindowOpens)
+{
+    THistoryManager earlier;
+    earlier.RegistryKey = "$(FindPaperHistory)";
+    earlier.Add("A4");
+    earlier.Add("はがき");
+
+    TfrmPaperSelect window;
+    auto* field = window.findChild<QComboBox*>(QStringLiteral("cmbFindText"));
+    const auto offered = [field] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < field->count(); ++i)
+            texts.push_back(field->itemText(i).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(offered(), (std::vector<std::string>{"はがき", "A4"}));
+    EXPECT_TRUE(field->currentText().isEmpty()) << "nothing is searched for before the user types";
+
+    window.findChild<QTabWidget*>(QStringLiteral("pgSearch"))->setCurrentIndex(1);
+    field->setEditText(QStringLiteral("Single"));
+    window.findChild<QPushButton*>(QStringLiteral("btnFind"))->click();
+    EXPECT_EQ(offered(), (std::vector<std::string>{"Single", "はがき", "A4"}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Single"));
+    EXPECT_EQ(listed(window), std::vector<std::string>{"Single label"});
+}
+
+// A click on the name caption sorts the list; the narrowing field filters
+// the sorted list and must not bring back the catalog's order.
+TEST_F(PaperSelect, SortingHoldsWhileTheListIsNarrowed)
+{
+    addLabelPaper("Four label");  // the catalog's order: Single, Double, Four
+    struct Case {
+        int clicks;  // on the name caption
+        const char* typed;
+        std::vector<std::string> want;
+    };
+    const std::string single = "Single label", twice = "Double label", four = "Four label";
+    for (const Case& c : {Case{1, "label", {twice, four, single}}, Case{2, "label", {single, four, twice}},
+                          Case{2, "o", {four, twice}}, Case{2, "", {single, four, twice}}}) {
+        SCOPED_TRACE(std::to_string(c.clicks) + " clicks, typed \"" + c.typed + "\"");
+        TfrmPaperSelect window;
+        showLabels(window);
+        ASSERT_EQ(listed(window), (std::vector<std::string>{single, twice, four}));
+        QHeaderView* header = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"))->header();
+        for (int click = 0; click < c.clicks; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+        auto* narrow = window.findChild<QLineEdit*>(QStringLiteral("edtNarrow"));
+        // Typed a letter at a time, then taken back when nothing is to stay.
+        QTest::keyClicks(narrow, *c.typed ? QString::fromUtf8(c.typed) : QStringLiteral("xy"));
+        if (!*c.typed)
+            narrow->clear();
+        EXPECT_EQ(listed(window), c.want);
+        EXPECT_EQ(window.SelectedRow(), 0);
+    }
+}
+
+// Paper names are long: no column may cut its text off, the name column
+// takes the room the others leave, and the user can widen any column and
+// keeps his widths for the next list.
+TEST_F(PaperSelect, ColumnsFitTheirTextAndTheUserCanWidenThem)
+{
+    addLabelPaper("エーワン ラベルシール インクジェット マット紙 CD/DVD 用 A4 4面 内径41mm 外径117mm 品番 29123");
+    TfrmPaperSelect window;
+    showLabels(window);
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvPaper"));
+    auto* genres = window.findChild<QListWidget*>(QStringLiteral("lstGenre"));
+    QHeaderView* header = list->header();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(header->count(), 5);
+    for (int column = 0; column < header->count(); ++column) {
+        // The tree's own measure of its rows (public on the view's base).
+        const int rows = static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column);
+        EXPECT_GE(header->sectionSize(column), rows) << "rows of column " << column;
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << "caption of column " << column;
+    }
+
+    genres->setCurrentRow(0);  // no paper used yet: an empty list
+    ASSERT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(header->length(), list->viewport()->width()) << "the name column takes the spare width";
+
+    std::vector<int> widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths.push_back(header->sectionSize(column));
+    for (const int column : {0, 2}) {
+        dragColumnEdge(*header, column, 40);
+        widths[std::size_t(column)] += 40;
+        EXPECT_EQ(header->sectionSize(column), widths[std::size_t(column)]) << "column " << column << " widened";
+    }
+    genres->setCurrentRow(1);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int column = 0; column < header->count(); ++column)
+        EXPECT_EQ(header->sectionSize(column), widths[std::size_t(column)]) << "the user's width of column " << column;
 }
 
 TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
