@@ -960,6 +960,7 @@ void TfrmPaperSelect::changeEveryPaper(const std::function<bool(TPaperInfo&)>& c
         if (change(*copy))
             catalog.Store(*copy);
     }
+    keepUserPapers();
     rebuildView();
 }
 

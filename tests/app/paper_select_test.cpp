@@ -11,6 +11,7 @@
 #include "frame/message_box.h"
 #include "objects/lo_rect.h"
 #include "objects/object_classes.h"
+#include "paper/copy_papers.h"
 #include "paper/papers.h"
 #include "paper/program_catalog.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -27,23 +29,67 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace orvella::test {
 namespace {
 
 class PaperSelect : public MainWindowTest {
 protected:
+    // The program's catalog as a start opens it: the label papers come from
+    // the system file, the fixture's own papers from the user's file.
     PaperSelect()
     {
         RegisterObjectClasses();
-        TPapersV2& catalog = ProgramPapers();
-        catalog.WriteGlobalInfo("GenreInfo", {"Labels=CD-R・DVDラベル"});
-        for (const char* name : {"Single label", "Double label"}) {
-            auto paper = GridPaper(name, name[0] == 'S' ? 1 : 2, 1);
-            paper->GroupName = "Labels";
-            paper->ReadOnly = true;
-            catalog.Store(*paper);
+        {
+            TPapersV2 system(systemFile_, true, false, true);
+            system.AddStandardSections();
+            system.WriteGlobalInfo("GenreInfo", {"Labels=CD-R・DVDラベル"});
+            for (const char* name : {"Single label", "Double label"}) {
+                auto paper = GridPaper(name, name[0] == 'S' ? 1 : 2, 1);
+                paper->GroupName = "Labels";
+                paper->ReadOnly = true;
+                system.Store(*paper);
+                TExPaperInfo maker;
+                maker.PaperName = name;
+                maker.Company = "Maker";
+                system.StoreExtraInfo("ExtraInfos", maker);
+            }
+            system.Flush();
         }
+        std::filesystem::create_directories(std::filesystem::path(userFile()).parent_path());
+        SaveUserPapers(ProgramPapers(), userFile());
+        restart();
     }
+
+    static std::string userFile() { return ExpandMacros("$(UserPaperInfo)"); }
+
+    // What the next start finds: the user's papers saved as the program
+    // saves them at exit, and the catalog opened anew on both files.
+    void restart()
+    {
+        if (HasProgramPapers())
+            SaveModifiedUserPapers(ProgramPapers(), userFile());
+        SetProgramPapers(OpenProgramCatalog(systemFile_, userFile()));
+    }
+
+    static std::vector<std::string> userFilePapers()
+    {
+        TPapersV2 file(userFile(), true, true);
+        std::vector<std::string> names;
+        for (int i = 0; i < file.Count(); ++i)
+            names.push_back(file.Papers(i).PaperName);
+        return names;
+    }
+
+    static const TPaperInfo& catalogPaper(const char* name)
+    {
+        const int index = ProgramPapers().IndexOfName(name);
+        EXPECT_GE(index, 0) << name;
+        return ProgramPapers().Papers(index);
+    }
+
+    const std::string systemFile_ = dir_.File("share/orvella/orvella.ppr");
 
     // A document on the two-face paper with a rectangle on the given face.
     std::unique_ptr<TLabelData> documentWithObjectOn(int face)
@@ -143,6 +189,12 @@ TEST_F(PaperSelect, UnknownUserPaperOfTheDocumentIsRegistered)
     TfrmPaperSelect window;
     window.ShowForDocument(*document);
     EXPECT_GE(ProgramPapers().IndexOfName("Brought along"), 0);
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards", "Brought along"}))
+        << "registered papers are written at once";
+    {
+        TPapersV2 file(userFile(), true, true);
+        EXPECT_EQ(file.Papers(file.IndexOfName("Brought along")).GetFaceCount(), 6);
+    }
     EXPECT_EQ(window.Model().Genre(), 8);
     ASSERT_GE(window.SelectedRow(), 0);
     EXPECT_EQ(window.SelectedPaper()->PaperName, "Brought along");
@@ -155,6 +207,7 @@ TEST_F(PaperSelect, UnknownUserPaperOfTheDocumentIsRegistered)
     window.findChild<QPushButton*>(QStringLiteral("btnDelete"))->click();
     EXPECT_LT(ProgramPapers().IndexOfName("Brought along"), 0);
     EXPECT_LT(window.Model().FindRow(QStringLiteral("Brought along")), 0);
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards"}));
 }
 
 TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
@@ -257,6 +310,61 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
     ASSERT_TRUE(checked);
     EXPECT_EQ(main.Document().Paper()->PaperName, "ユーザー用紙1");
     EXPECT_FALSE(ProgramPapers().Modified()) << "the user papers were written at once";
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards", "ユーザー用紙1"}));
+    TPapersV2 file(userFile(), true, true);
+    const TPaperInfo& made = file.Papers(file.IndexOfName("ユーザー用紙1"));
+    EXPECT_FALSE(made.ReadOnly);
+    EXPECT_EQ(made.GetFaceCount(), 1) << "made from the one-face paper";
+}
+
+// Under the extended switch the editor makes new papers system papers, and
+// the extended menu makes every user paper one. The system catalog is never
+// written: the user's file keeps them, and a restart finds them all.
+TEST_F(PaperSelect, PapersMadeSystemPapersUnderTheExtendedSwitchSurviveARestart)
+{
+    TfrmPaperSelect window(nullptr, true);
+    window.ShowForPaper(catalogPaper("Single label"), false);
+    ASSERT_GE(window.SelectedRow(), 0);
+    bool finished = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* page = QApplication::activeModalWidget();
+        ASSERT_NE(page, nullptr);
+        auto* readOnly = page->findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
+        ASSERT_NE(readOnly, nullptr);
+        EXPECT_TRUE(readOnly->isChecked()) << "ticked by default under the switch";
+        auto* finish = page->findChild<QPushButton*>(QStringLiteral("btnFinish"));
+        ASSERT_NE(finish, nullptr);
+        finished = true;
+        finish->click();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("btnNew"))->click();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(catalogPaper("ユーザー用紙1").ReadOnly);
+
+    answers_ = {mrOk};
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("全てをシステム用紙に(&R)...")) {
+                chosen = true;
+                action->trigger();
+            }
+        menu->close();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("btnExtended"))->click();
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(catalogPaper("Card").ReadOnly);
+
+    restart();
+    for (const char* name : {"Card", "Two cards", "ユーザー用紙1"}) {
+        SCOPED_TRACE(name);
+        const int index = ProgramPapers().IndexOfName(name);
+        ASSERT_GE(index, 0) << "the paper survived the restart";
+        EXPECT_TRUE(ProgramPapers().Papers(index).ReadOnly);
+    }
+    EXPECT_EQ(catalogPaper("Two cards").GetFaceCount(), 2);
 }
 
 }  // namespace

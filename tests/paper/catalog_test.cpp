@@ -262,15 +262,28 @@ TEST_F(Catalog, PapersAndRecordsKeepAnyCharacterAndNameListsRefuseWhatTheyCannot
     EXPECT_EQ(catalog.CompanyList(), (std::vector<std::string>{"Alpha"}));
 }
 
+// A catalog of read-only papers written to its file and opened again: the
+// system papers a user paper must keep apart from.
+std::unique_ptr<TPapersV2> openSystemCatalog(const std::string& file, const std::vector<std::string>& names)
+{
+    {
+        TPapersV2 written(file, true, false, true);
+        for (const std::string& name : names) {
+            auto paper = GridPaper(name, 1, 2);
+            paper->ReadOnly = true;
+            written.Store(*paper);
+        }
+        written.Flush();
+    }
+    auto catalog = std::make_unique<TPapersV2>(file, true, false);
+    catalog->AddStandardSections();
+    return catalog;
+}
+
 TEST_F(Catalog, ImportedUserPapersNamedLikeSystemPapersGetDollarSigns)
 {
-    TPapersV2 system(dir.File("system.ppr"), true, false);
-    system.AddStandardSections();
-    for (const char* name : {"A4 disc", "A4 disc$"}) {
-        auto paper = GridPaper(name, 1, 2);
-        paper->ReadOnly = true;
-        system.Store(*paper);
-    }
+    const auto opened = openSystemCatalog(dir.File("system.ppr"), {"A4 disc", "A4 disc$"});
+    TPapersV2& system = *opened;
     TPapersV2 user(dir.File("user.ppr"), true, false);
     user.AddStandardSections();
     user.Store(*GridPaper("A4 disc", 2, 2));
@@ -298,11 +311,8 @@ TEST_F(Catalog, ImportedUserPapersNamedLikeSystemPapersGetDollarSigns)
 
 TEST_F(Catalog, ImportingUserPapersNeverOverwritesAUserPaperWithADollarName)
 {
-    TPapersV2 catalog(dir.File("catalog.ppr"), true, false);
-    catalog.AddStandardSections();
-    auto system = GridPaper("A", 1, 1);
-    system->ReadOnly = true;
-    catalog.Store(*system);
+    const auto opened = openSystemCatalog(dir.File("catalog.ppr"), {"A"});
+    TPapersV2& catalog = *opened;
     catalog.Store(*GridPaper("A$", 3, 1));  // imported earlier
     TPapersV2 backup(dir.File("backup.ppr"), true, false);
     backup.AddStandardSections();
