@@ -1,5 +1,6 @@
 #include "paper/copy_papers.h"
 
+#include "formats/component_stream.h"
 #include "paper/program_catalog.h"
 
 #include <ctime>
@@ -53,6 +54,32 @@ void copyPaper(TPapersV2& destination, const TPapersV2& source, int index, bool 
 bool IsSystemPaper(const TPapers& catalog, int index)
 {
     return catalog.Papers(index).ReadOnly && catalog.FromFile(index);
+}
+
+bool SamePaperLayout(const TPaperInfo& a, const TPaperInfo& b)
+{
+    const auto layout = [](const TPaperInfo& paper) {
+        std::unique_ptr<TPaperInfo> copy = paper.Clone();
+        copy->PaperName.clear();
+        copy->GroupName.clear();
+        copy->ReadOnly = false;
+        copy->Landscape = false;
+        copy->StorePurposeList = false;
+        return WriteComponent(*copy);
+    };
+    return layout(a) == layout(b);
+}
+
+std::string DocumentPaperName(const TPapersV2& catalog, const TPaperInfo& paper)
+{
+    const int own = catalog.IndexOfName(paper.PaperName);
+    if (own < 0 || !catalog.Papers(own).ReadOnly)
+        return paper.PaperName;
+    for (std::string name = paper.PaperName;; name += "$") {
+        const int index = catalog.IndexOfName(name);
+        if (index < 0 || SamePaperLayout(catalog.Papers(index), paper))
+            return name;
+    }
 }
 
 void CopyPapers(TPapersV2& destination, const TPapersV2& source, bool takeUser, const TCopyProgress& progress,

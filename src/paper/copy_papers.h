@@ -20,6 +20,19 @@ using TCopyProgress = std::function<void(int position, int count)>;
 // the system catalog is never written, so they live in the user's file.
 bool IsSystemPaper(const TPapers& catalog, int index);
 
+// Whether two papers have the same sheet and faces, whatever their names,
+// groups, flags and orientation.
+bool SamePaperLayout(const TPaperInfo& a, const TPaperInfo& b);
+
+// The name under which the catalog keeps a user paper a document brought
+// along: its own name, unless a read-only paper holds that name (a paper
+// update may have added a system paper of the name, and the user's own
+// paper then became name + "$"). Then it is the first of the name,
+// name + "$", name + "$$", ... that holds a paper of the same layout, or
+// else holds no paper: registering there never replaces another paper, and
+// a document opened again finds the paper registered the first time.
+std::string DocumentPaperName(const TPapersV2& catalog, const TPaperInfo& paper);
+
 // Copies the papers that are not read-only (takeUser) and the read-only
 // ones (takeSystem) of source into destination with their section records.
 // A paper that is not read-only, named like a system paper of the

@@ -82,6 +82,16 @@ protected:
         return names;
     }
 
+    // The papers of the program's catalog that are the user's.
+    static std::vector<std::string> userPapers()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < ProgramPapers().Count(); ++i)
+            if (!IsSystemPaper(ProgramPapers(), i))
+                names.push_back(ProgramPapers().Papers(i).PaperName);
+        return names;
+    }
+
     static const TPaperInfo& catalogPaper(const char* name)
     {
         const int index = ProgramPapers().IndexOfName(name);
@@ -365,6 +375,66 @@ TEST_F(PaperSelect, PapersMadeSystemPapersUnderTheExtendedSwitchSurviveARestart)
         EXPECT_TRUE(ProgramPapers().Papers(index).ReadOnly);
     }
     EXPECT_EQ(catalogPaper("Two cards").GetFaceCount(), 2);
+}
+
+// After a paper update shipped a system paper named like the user's own
+// paper (which the update renamed "Single label$"), a document made on the
+// user's paper before the update finds its paper: the renamed one when it is
+// the same, else a paper registered once under a name of its own. The
+// system paper and its maker stay, and no round adds another copy.
+TEST_F(PaperSelect, ADocumentOnAUserPaperASystemPaperNowNamesRegistersItOnce)
+{
+    {
+        TPapersV2 file(userFile(), true, false);
+        file.AddStandardSections();
+        auto own = GridPaper("Single label", 3, 2);
+        own->GroupName = "Own";
+        file.Store(*own);
+        file.Flush();
+    }
+    restart();
+    ASSERT_EQ(catalogPaper("Single label$").GetFaceCount(), 6);
+
+    struct Case {
+        int columns;  // the document's paper: "Single label" of this many columns and 2 rows
+        const char* chosen;
+        const char* maker;  // the chosen paper's maker record, nullptr for none
+        std::vector<std::string> userPapers;
+    };
+    for (const Case& c :
+         {Case{3, "Single label$", nullptr, {"Card", "Two cards", "Single label$"}},
+          Case{4, "Single label$$", "Me", {"Card", "Two cards", "Single label$", "Single label$$"}}}) {
+        SCOPED_TRACE(c.chosen);
+        auto own = GridPaper("Single label", c.columns, 2);
+        own->GroupName = "Own";
+        auto document = std::make_unique<TLabelData>();
+        document->SetPaperResetPreviews(*own);
+        TExPaperInfo record;
+        record.PaperName = "Single label";
+        record.Company = "Me";
+        document->SetExtraPaperInfo(&record);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            {
+                TfrmPaperSelect window;
+                window.ShowForDocument(*document);
+                ASSERT_NE(window.SelectedPaper(), nullptr);
+                EXPECT_EQ(window.SelectedPaper()->PaperName, c.chosen);
+                EXPECT_EQ(window.SelectedPaper()->GetFaceCount(), c.columns * 2);
+            }
+            restart();
+            EXPECT_EQ(userPapers(), c.userPapers);
+            const TPaperInfo& system = catalogPaper("Single label");
+            EXPECT_TRUE(system.ReadOnly);
+            EXPECT_EQ(system.GetFaceCount(), 1);
+            const auto maker = ProgramPapers().GetExtraInfo("ExtraInfos", "Single label");
+            ASSERT_TRUE(maker) << "the system paper keeps its maker";
+            EXPECT_EQ(dynamic_cast<const TExPaperInfo&>(*maker).Company, "Maker");
+            const auto chosenMaker = ProgramPapers().GetExtraInfo("ExtraInfos", c.chosen);
+            EXPECT_EQ(chosenMaker ? dynamic_cast<const TExPaperInfo&>(*chosenMaker).Company : std::string("none"),
+                      c.maker ? c.maker : "none");
+        }
+    }
 }
 
 }  // namespace

@@ -324,6 +324,40 @@ TEST_F(Catalog, ImportingUserPapersNeverOverwritesAUserPaperWithADollarName)
     EXPECT_EQ(catalog.Papers(2).GetFaceCount(), 2);
 }
 
+// A document made on the user's paper "X" before a paper update shipped a
+// system paper "X" (and the user's own became "X$"): its paper is the
+// catalog's paper of the same layout, else the first free "$" name, never
+// the system paper's name unless that paper is the same.
+struct DocumentPaperCase {
+    const char* name;
+    int columns;
+    int rows;
+    bool landscape;
+    const char* want;
+};
+
+class DocumentPaper : public Catalog, public ::testing::WithParamInterface<DocumentPaperCase> {};
+
+TEST_P(DocumentPaper, KeepsApartFromTheSystemPaperOfItsName)
+{
+    const DocumentPaperCase& c = GetParam();
+    const auto opened = openSystemCatalog(dir.File("system.ppr"), {"X"});
+    TPapersV2& catalog = *opened;
+    catalog.Store(*GridPaper("X$", 2, 2));
+    auto paper = GridPaper(c.name, c.columns, c.rows);
+    paper->GroupName = "Mine";
+    paper->Landscape = c.landscape;
+    EXPECT_EQ(DocumentPaperName(catalog, *paper), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentPaper, ::testing::Values(
+    DocumentPaperCase{"X", 2, 2, false, "X$"},     // the user's own, renamed by the update
+    DocumentPaperCase{"X", 2, 2, true, "X$"},      // turned, it is still that paper
+    DocumentPaperCase{"X", 1, 2, false, "X"},      // the same as the system paper
+    DocumentPaperCase{"X", 3, 3, false, "X$$"},    // a paper of its own
+    DocumentPaperCase{"X$", 3, 3, false, "X$"},    // a user paper holds the name: that paper
+    DocumentPaperCase{"Y", 3, 3, false, "Y"}));
+
 TEST_F(Catalog, CopyingSystemPapersTakesTheReleaseAndTheTexts)
 {
     TPapersV2 source(dir.File("release.ppr"), true, false);
