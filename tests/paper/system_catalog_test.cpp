@@ -344,9 +344,10 @@ TEST(PaperCommand, ListsOnePaperPerLine)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = splitLines(run.out);
     EXPECT_GE(lines.size(), 40u);
+    // A face that recurs shows its first and its last place.
     EXPECT_EQ(lines[0],
               "CD・DVDラベル(2面)\tAvery L6015 CD/DVDラベル A4 2面\tmatrix\t2100x2970\t2\t"
-              "fsDoughnut CD hole 410x410 465,214,1635,1384");
+              "fsDoughnut CD hole 410x410 465,214,1635,1384 ... 465,1598,1635,2768");
     for (const std::string& line : lines)
         EXPECT_GE(std::count(line.begin(), line.end(), '\t'), 5) << line;
 }
