@@ -259,6 +259,10 @@ bool TPaperSelectModel::RowPasses(int paperIndex)
             return false;
         return selectPrinter() && printers_.SupportsPaper(catalog_.Papers(paperIndex));
     }
+    // Disc media are chosen in direct print mode, where they are laid on a
+    // printer's tray; a search of the label papers leaves them out.
+    if (catalogSearch && IsDirectPrintPaper(catalog_.Papers(paperIndex)))
+        return false;
     if (!catalogSearch && (genre == kHistoryGenre ? !row.Recent : row.Genre != genre))
         return false;
     if (!makerMatches(row))

@@ -154,6 +154,10 @@ TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
              Case{"めいし", {}},
              // A genre the list does not know hides the paper, but the catalog search finds it.
              Case{"変わり", {"ヒサゴ 変わり種"}},
+             // Disc media are chosen in direct print mode, laid on a printer's
+             // tray; the user's own paper of a disc group is a label paper.
+             Case{"ディスク", {}},
+             Case{"disc", {"User disc"}},
          }) {
         SCOPED_TRACE(c.text);
         model.SearchCatalog(QString::fromUtf8(c.text));
