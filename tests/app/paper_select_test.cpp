@@ -14,6 +14,7 @@
 #include "paper/copy_papers.h"
 #include "paper/papers.h"
 #include "paper/program_catalog.h"
+#include "print/direct_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,9 +31,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace orvella::test {
 namespace {
+
+const TPaperInfo& catalogPaper(const char* name)
+{
+    const int index = ProgramPapers().IndexOfName(name);
+    EXPECT_GE(index, 0) << name;
+    return ProgramPapers().Papers(index);
+}
 
 class PaperSelect : public MainWindowTest {
 protected:
@@ -90,13 +99,6 @@ protected:
             if (!IsSystemPaper(ProgramPapers(), i))
                 names.push_back(ProgramPapers().Papers(i).PaperName);
         return names;
-    }
-
-    static const TPaperInfo& catalogPaper(const char* name)
-    {
-        const int index = ProgramPapers().IndexOfName(name);
-        EXPECT_GE(index, 0) << name;
-        return ProgramPapers().Papers(index);
     }
 
     const std::string systemFile_ = dir_.File("share/orvella/orvella.ppr");
@@ -436,6 +438,48 @@ TEST_F(PaperSelect, ADocumentOnAUserPaperASystemPaperNowNamesRegistersItOnce)
         }
     }
 }
+
+// A document on a disc medium of the shipped catalog, laid on a printer's
+// tray, opens the window in direct print mode with its medium chosen, under
+// the genre of its printer.
+struct DiscDocumentCase {
+    const char* medium;
+    const char* printer;
+    int genre;
+};
+
+void PrintTo(const DiscDocumentCase& c, std::ostream* out) { *out << c.medium << " on " << c.printer; }
+
+class PaperSelectDiscs : public MainWindowTest, public ::testing::WithParamInterface<DiscDocumentCase> {
+protected:
+    PaperSelectDiscs() { SetProgramPapers(OpenProgramCatalog(BinaryDir() + "/share/orvella/orvella.ppr", {})); }
+};
+
+TEST_P(PaperSelectDiscs, ADocumentOnAMediumOpensWithItChosen)
+{
+    const DiscDocumentCase& c = GetParam();
+    TDirectPrinterInfo printers(ProgramPapers());
+    printers.SelectPrinter(c.printer);
+    const auto onTray = printers.CreateDirectPaper(catalogPaper(c.medium));
+    ASSERT_TRUE(onTray);
+    auto document = std::make_unique<TLabelData>();
+    document->SetPaperResetPreviews(*onTray);
+
+    TfrmPaperSelect window;
+    window.ShowForDocument(*document);
+    EXPECT_EQ(window.Model().Mode(), TPaperSelectMode::DirectPrint);
+    EXPECT_EQ(window.Model().Genre(), c.genre);
+    EXPECT_EQ(window.Model().SelectedGroup(), c.printer);
+    ASSERT_GE(window.SelectedRow(), 0);
+    ASSERT_NE(window.SelectedPaper(), nullptr);
+    EXPECT_EQ(window.SelectedPaper()->PaperName, c.medium);
+    EXPECT_EQ(window.SelectedPaper()->GroupName, c.printer) << "handed back laid on the printer's tray";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaperSelectDiscs, ::testing::Values(
+    DiscDocumentCase{"iP4600 プリンタブルディスク 120mm 内径45mm", "Canon PIXMA iP4600", 1},
+    DiscDocumentCase{"R300 ワイドプリンタブルディスク 120mm", "Epson Stylus Photo R300", 2},
+    DiscDocumentCase{"Verbatim DVD-R ワイドプリンタブル 120mm", "Epson Stylus Photo R220", 2}));
 
 }  // namespace
 }  // namespace orvella::test
