@@ -479,7 +479,9 @@ TEST_P(PaperSelectDiscs, ADocumentOnAMediumOpensWithItChosen)
 INSTANTIATE_TEST_SUITE_P(Table, PaperSelectDiscs, ::testing::Values(
     DiscDocumentCase{"iP4600 プリンタブルディスク 120mm 内径45mm", "Canon PIXMA iP4600", 1},
     DiscDocumentCase{"R300 ワイドプリンタブルディスク 120mm", "Epson Stylus Photo R300", 2},
-    DiscDocumentCase{"Verbatim DVD-R ワイドプリンタブル 120mm", "Epson Stylus Photo R220", 2}));
+    DiscDocumentCase{"Verbatim DVD-R ワイドプリンタブル 120mm", "Epson Stylus Photo R220", 2},
+    DiscDocumentCase{"TDK CD-R ホワイトワイドプリンタブル 120mm", "ディスクトレイ搭載インクジェット(トレイB)", 3},
+    DiscDocumentCase{"マクセル CD-R ワイドプリント 120mm", "ディスクトレイ搭載インクジェット(8cm対応)", 3}));
 
 }  // namespace
 }  // namespace orvella::test
