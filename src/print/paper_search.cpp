@@ -261,8 +261,9 @@ bool TPaperSelectModel::RowPasses(int paperIndex)
         return selectPrinter() && printers_.SupportsPaper(catalog_.Papers(paperIndex));
     }
     // Disc media are chosen in direct print mode, where they are laid on a
-    // printer's tray; a search of the label papers leaves them out.
-    if (catalogSearch && IsDirectPrintPaper(catalog_.Papers(paperIndex)))
+    // printer's tray; the label papers' lists leave them out, the catalog
+    // search and the recent papers (which may name a disc) too.
+    if (IsDirectPrintPaper(catalog_.Papers(paperIndex)))
         return false;
     if (!catalogSearch && (genre == kHistoryGenre ? !row.Recent : row.Genre != genre))
         return false;

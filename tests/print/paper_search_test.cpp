@@ -186,8 +186,9 @@ TEST_F(PaperSearch, LabelGenresMakersAndGroupsFilter)
     TPaperSelectModel model(*catalog_, {});
     model.SetMode(TPaperSelectMode::LabelPaper, {"エーワン CD 名刺", "ディスク B", "エーワン ラベル A4 2面"});
     model.RefreshFields(true);
-    // The history genre: recent papers in catalog order.
-    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "ディスク B", "エーワン CD 名刺"}));
+    // The history genre: recent papers in catalog order; a disc medium is
+    // chosen in direct print mode, laid on a printer's tray.
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "エーワン CD 名刺"}));
 
     struct Case {
         int genre;
