@@ -1,6 +1,7 @@
 // The paper selection window over a small catalog: what OK writes, the fit
 // check against the document's labels, the histories, a user paper the
-// catalog does not know, and the paper command of the main window.
+// catalog does not know, the user's papers kept across a restart, and the
+// paper command of the main window; and documents on the shipped disc media.
 
 #include "main_window_fixture.h"
 
