@@ -717,7 +717,22 @@ int TfrmPaperSelect::selectForPaper(const TPaperInfo& paper)
 
 void TfrmPaperSelect::initialSelection(const TPaperInfo& paper)
 {
-    std::unique_ptr<TPaperInfo> resolved = ResolveCatalogPaper(model_->Catalog(), paper);
+    const TPapersV2& catalog = model_->Catalog();
+    std::unique_ptr<TPaperInfo> resolved;
+    const int holder = paper.ReadOnly ? -1 : catalog.IndexOfName(paper.PaperName);
+    if (holder >= 0 && catalog.Papers(holder).ReadOnly) {
+        // The document's own paper, whose name a read-only paper holds now
+        // (a paper update may have shipped one): it is the catalog's paper
+        // of the same layout where there is one, else it is registered once
+        // under a name of its own.
+        const std::string name = DocumentPaperName(catalog, paper);
+        const int index = catalog.IndexOfName(name);
+        resolved = index >= 0 ? catalog.Papers(index).Clone() : paper.Clone();
+        resolved->PaperName = name;
+        resolved->Landscape = paper.Landscape;
+    } else {
+        resolved = ResolveCatalogPaper(catalog, paper);
+    }
     updating_ = true;
     (resolved->Landscape ? landscape_ : portrait_)->setChecked(true);
     updating_ = false;
@@ -733,19 +748,26 @@ void TfrmPaperSelect::initialSelection(const TPaperInfo& paper)
 void TfrmPaperSelect::registerPaper(const TPaperInfo& paper)
 {
     TPapersV2& catalog = model_->Catalog();
+    // A read-only paper of that name is not the document's to replace.
+    if (const int existing = catalog.IndexOfName(paper.PaperName); existing >= 0 && catalog.Papers(existing).ReadOnly)
+        return;
     std::unique_ptr<TPaperInfo> upright = paper.Clone();
     upright->Landscape = false;
     catalog.Store(*upright);
-    const TExPaperInfo* extra = document_ ? &document_->ExtraPaperInfo() : nullptr;
-    if (extra && extra->PaperName == paper.PaperName)
-        catalog.StoreExtraInfo("ExtraInfos", *extra);
-    else
-        catalog.DeleteExtraInfo("ExtraInfos", paper.PaperName);
-    const TImagePaperInfo* images = document_ ? &document_->ImagePaperInfo() : nullptr;
-    if (images && images->PaperName == paper.PaperName)
-        catalog.StoreExtraInfo("PaperImages", *images);
-    else
-        catalog.DeleteExtraInfo("PaperImages", paper.PaperName);
+    // The document's records carry its paper's name, which the registered
+    // paper may have left behind.
+    const std::string documentName = document_ && document_->Paper() ? document_->Paper()->PaperName : std::string();
+    const auto storeRecord = [&](std::string_view section, const TExtraPaperInfo* record) {
+        if (record && !documentName.empty() && record->PaperName == documentName) {
+            std::unique_ptr<TExtraPaperInfo> copy = record->Clone();
+            copy->PaperName = paper.PaperName;
+            catalog.StoreExtraInfo(section, *copy);
+        } else {
+            catalog.DeleteExtraInfo(section, paper.PaperName);
+        }
+    };
+    storeRecord("ExtraInfos", document_ ? &document_->ExtraPaperInfo() : nullptr);
+    storeRecord("PaperImages", document_ ? &document_->ImagePaperInfo() : nullptr);
     model_->Rebuild();
     keepUserPapers();
 }
@@ -965,6 +987,7 @@ void TfrmPaperSelect::changeEveryPaper(const std::function<bool(TPaperInfo&)>& c
         if (change(*copy))
             catalog.Store(*copy);
     }
+    keepUserPapers();
     rebuildView();
 }
 

@@ -136,7 +136,7 @@ void TPapers::loadPapers()
             paper->GetFaceCount() > kMaxFaceCount)
             ThrowDamagedElement(element, "ラベルが多すぎます");
         MergePurposeList(paper->PurposeList, purposes_);
-        entries_.push_back({name, std::move(paper)});
+        entries_.push_back({name, std::move(paper), true});
     }
 }
 
@@ -156,6 +156,8 @@ void TPapers::Flush()
 const TPaperInfo& TPapers::Papers(int index) const { return *entries_.at(std::size_t(index)).Paper; }
 
 const std::string& TPapers::StreamName(int index) const { return entries_.at(std::size_t(index)).StreamName; }
+
+bool TPapers::FromFile(int index) const { return entries_.at(std::size_t(index)).FromFile; }
 
 int TPapers::IndexOfName(std::string_view paperName) const
 {

@@ -63,6 +63,10 @@ public:
     const std::string& StreamName(int index) const;
     // Exact, case-sensitive; -1 when absent.
     int IndexOfName(std::string_view paperName) const;
+    // Whether the paper came with the file the catalog was opened on. It
+    // stays so when a paper is stored under its name; papers stored under
+    // new names did not.
+    bool FromFile(int index) const;
 
     // Adds or replaces the paper of that name; the catalog keeps a copy.
     void Store(const TPaperInfo& paper);
@@ -89,6 +93,7 @@ private:
     struct Entry {
         std::string StreamName;
         std::unique_ptr<TPaperInfo> Paper;
+        bool FromFile = false;
     };
 
     void loadPapers();

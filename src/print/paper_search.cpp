@@ -7,6 +7,7 @@
 #include "paper/papers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -14,7 +15,7 @@ namespace orvella {
 
 namespace {
 
-constexpr std::string_view kDirectPrintPrefix = "ダイレクトプリント";
+// The disc genre of the media makers' discs, which any disc printer may take.
 constexpr int kDirectMediaGenre = 3;
 // Forms of this number are the printer's custom size, not a named paper.
 constexpr int32_t kCustomFormNumber = 256;
@@ -259,6 +260,11 @@ bool TPaperSelectModel::RowPasses(int paperIndex)
             return false;
         return selectPrinter() && printers_.SupportsPaper(catalog_.Papers(paperIndex));
     }
+    // Disc media are chosen in direct print mode, where they are laid on a
+    // printer's tray; the label papers' lists leave them out, the catalog
+    // search and the recent papers (which may name a disc) too.
+    if (IsDirectPrintPaper(catalog_.Papers(paperIndex)))
+        return false;
     if (!catalogSearch && (genre == kHistoryGenre ? !row.Recent : row.Genre != genre))
         return false;
     if (!makerMatches(row))
@@ -276,11 +282,21 @@ std::vector<int> TPaperSelectModel::candidates() const
             all[std::size_t(i)] = i;
         return all;
     }
-    int genre = genre_ < 0 ? kHistoryGenre : genre_;
-    if (mode_ == TPaperSelectMode::DirectPrint && genre > 0 &&
-        std::size_t(genre) < view_->Genres().size() && view_->Genres()[std::size_t(genre)].starts_with(kDirectPrintPrefix))
-        genre = kDirectMediaGenre;
+    const int genre = genre_ < 0 ? kHistoryGenre : genre_;
+    if (mode_ == TPaperSelectMode::DirectPrint && genre != kHistoryGenre)
+        return discMedia(genre);
     return view_->GenreIndexes(genre);
+}
+
+std::vector<int> TPaperSelectModel::discMedia(int genre) const
+{
+    std::vector<int> media = view_->GenreIndexes(genre);
+    if (genre == kDirectMediaGenre)
+        return media;
+    const std::vector<int>& others = view_->GenreIndexes(kDirectMediaGenre);
+    std::vector<int> both;
+    std::set_union(media.begin(), media.end(), others.begin(), others.end(), std::back_inserter(both));
+    return both;
 }
 
 TPaperListRow TPaperSelectModel::labelRow(const TPaperInfoUI& row) const
@@ -446,7 +462,7 @@ void TPaperSelectModel::narrowMakersToPrinter(const std::string& rememberedMaker
     if (history)
         collected.insert(std::string(kAllMakers));
     if (selectPrinter()) {
-        for (int index : view_->GenreIndexes(history ? kHistoryGenre : kDirectMediaGenre)) {
+        for (int index : history ? view_->GenreIndexes(kHistoryGenre) : discMedia(genre_)) {
             if (printers_.SupportsPaper(catalog_.Papers(index)))
                 collected.insert(view_->Item(index).Company);
         }
@@ -475,7 +491,8 @@ void TPaperSelectModel::RefreshFields(bool refill, bool catalogSearch)
         groupIndex_ = groups_.empty() ? -1 : 0;
         SelectGroup(group);
     } else {
-        view_->ListGenreMakers(list, genre_ == kHistoryGenre ? kAllMakers : std::string_view(), kDirectMediaGenre);
+        // Every maker, narrowed below to those of the media the printer takes.
+        view_->ListMakers(list, genre_ == kHistoryGenre ? kAllMakers : std::string_view());
         if (genre_ == kHistoryGenre)
             maker.clear();
         setMakers(std::move(list), maker);
@@ -491,7 +508,7 @@ void TPaperSelectModel::FieldChanged()
     if (mode_ == TPaperSelectMode::DirectPrint && genre_ >= 0) {
         const std::string maker = SelectedMaker();
         std::vector<std::string> list;
-        view_->ListGenreMakers(list, genre_ == kHistoryGenre ? kAllMakers : std::string_view(), kDirectMediaGenre);
+        view_->ListMakers(list, genre_ == kHistoryGenre ? kAllMakers : std::string_view());
         makers_ = std::move(list);
         narrowMakersToPrinter(maker);
     }

@@ -141,6 +141,10 @@ private:
     bool makerMatches(const TPaperInfoUI& row) const;
     bool selectPrinter();
     std::vector<int> candidates() const;
+    // The media a disc genre lists, in catalog order: its own (a printer
+    // maker's media for its printers) and those of the last disc genre,
+    // which any disc printer may take.
+    std::vector<int> discMedia(int genre) const;
     TPaperListRow labelRow(const TPaperInfoUI& row) const;
     TPaperListRow directRow(const TPaperInfoUI& row);
     void narrowMakersToPrinter(const std::string& rememberedMaker);

@@ -1,7 +1,8 @@
 // The paper selection window over a small catalog: what OK writes, the fit
 // check against the document's labels, the histories, a user paper the
-// catalog does not know, the list's order and columns, and the paper command
-// of the main window.
+// catalog does not know, the user's papers kept across a restart, the list's
+// order and columns, and the paper command of the main window; and documents
+// on the shipped disc media.
 
 #include "main_window_fixture.h"
 
@@ -12,8 +13,10 @@
 #include "frame/message_box.h"
 #include "objects/lo_rect.h"
 #include "objects/object_classes.h"
+#include "paper/copy_papers.h"
 #include "paper/papers.h"
 #include "paper/program_catalog.h"
+#include "print/direct_print.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,23 +36,78 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
+
 namespace orvella::test {
 namespace {
 
+const TPaperInfo& catalogPaper(const char* name)
+{
+    const int index = ProgramPapers().IndexOfName(name);
+    EXPECT_GE(index, 0) << name;
+    return ProgramPapers().Papers(index);
+}
+
 class PaperSelect : public MainWindowTest {
 protected:
+    // The program's catalog as a start opens it: the label papers come from
+    // the system file, the fixture's own papers from the user's file.
     PaperSelect()
     {
         RegisterObjectClasses();
-        TPapersV2& catalog = ProgramPapers();
-        catalog.WriteGlobalInfo("GenreInfo", {"Labels=CD-R・DVDラベル"});
-        for (const char* name : {"Single label", "Double label"}) {
-            auto paper = GridPaper(name, name[0] == 'S' ? 1 : 2, 1);
-            paper->GroupName = "Labels";
-            paper->ReadOnly = true;
-            catalog.Store(*paper);
+        {
+            TPapersV2 system(systemFile_, true, false, true);
+            system.AddStandardSections();
+            system.WriteGlobalInfo("GenreInfo", {"Labels=CD-R・DVDラベル"});
+            for (const char* name : {"Single label", "Double label"}) {
+                auto paper = GridPaper(name, name[0] == 'S' ? 1 : 2, 1);
+                paper->GroupName = "Labels";
+                paper->ReadOnly = true;
+                system.Store(*paper);
+                TExPaperInfo maker;
+                maker.PaperName = name;
+                maker.Company = "Maker";
+                system.StoreExtraInfo("ExtraInfos", maker);
+            }
+            system.Flush();
         }
+        std::filesystem::create_directories(std::filesystem::path(userFile()).parent_path());
+        SaveUserPapers(ProgramPapers(), userFile());
+        restart();
     }
+
+    static std::string userFile() { return ExpandMacros("$(UserPaperInfo)"); }
+
+    // What the next start finds: the user's papers saved as the program
+    // saves them at exit, and the catalog opened anew on both files.
+    void restart()
+    {
+        if (HasProgramPapers())
+            SaveModifiedUserPapers(ProgramPapers(), userFile());
+        SetProgramPapers(OpenProgramCatalog(systemFile_, userFile()));
+    }
+
+    static std::vector<std::string> userFilePapers()
+    {
+        TPapersV2 file(userFile(), true, true);
+        std::vector<std::string> names;
+        for (int i = 0; i < file.Count(); ++i)
+            names.push_back(file.Papers(i).PaperName);
+        return names;
+    }
+
+    // The papers of the program's catalog that are the user's.
+    static std::vector<std::string> userPapers()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < ProgramPapers().Count(); ++i)
+            if (!IsSystemPaper(ProgramPapers(), i))
+                names.push_back(ProgramPapers().Papers(i).PaperName);
+        return names;
+    }
+
+    const std::string systemFile_ = dir_.File("share/orvella/orvella.ppr");
 
     // A document on the two-face paper with a rectangle on the given face.
     std::unique_ptr<TLabelData> documentWithObjectOn(int face)
@@ -188,6 +247,12 @@ TEST_F(PaperSelect, UnknownUserPaperOfTheDocumentIsRegistered)
     TfrmPaperSelect window;
     window.ShowForDocument(*document);
     EXPECT_GE(ProgramPapers().IndexOfName("Brought along"), 0);
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards", "Brought along"}))
+        << "registered papers are written at once";
+    {
+        TPapersV2 file(userFile(), true, true);
+        EXPECT_EQ(file.Papers(file.IndexOfName("Brought along")).GetFaceCount(), 6);
+    }
     EXPECT_EQ(window.Model().Genre(), 8);
     ASSERT_GE(window.SelectedRow(), 0);
     EXPECT_EQ(window.SelectedPaper()->PaperName, "Brought along");
@@ -200,6 +265,7 @@ TEST_F(PaperSelect, UnknownUserPaperOfTheDocumentIsRegistered)
     window.findChild<QPushButton*>(QStringLiteral("btnDelete"))->click();
     EXPECT_LT(ProgramPapers().IndexOfName("Brought along"), 0);
     EXPECT_LT(window.Model().FindRow(QStringLiteral("Brought along")), 0);
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards"}));
 }
 
 TEST_F(PaperSelect, ModesChangeTheCaptionsAndHideTheSearchInDirectPrint)
@@ -397,7 +463,166 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
     ASSERT_TRUE(checked);
     EXPECT_EQ(main.Document().Paper()->PaperName, "ユーザー用紙1");
     EXPECT_FALSE(ProgramPapers().Modified()) << "the user papers were written at once";
+    EXPECT_EQ(userFilePapers(), (std::vector<std::string>{"Card", "Two cards", "ユーザー用紙1"}));
+    TPapersV2 file(userFile(), true, true);
+    const TPaperInfo& made = file.Papers(file.IndexOfName("ユーザー用紙1"));
+    EXPECT_FALSE(made.ReadOnly);
+    EXPECT_EQ(made.GetFaceCount(), 1) << "made from the one-face paper";
 }
+
+// Under the extended switch the editor makes new papers system papers, and
+// the extended menu makes every user paper one. The system catalog is never
+// written: the user's file keeps them, and a restart finds them all.
+TEST_F(PaperSelect, PapersMadeSystemPapersUnderTheExtendedSwitchSurviveARestart)
+{
+    TfrmPaperSelect window(nullptr, true);
+    window.ShowForPaper(catalogPaper("Single label"), false);
+    ASSERT_GE(window.SelectedRow(), 0);
+    bool finished = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* page = QApplication::activeModalWidget();
+        ASSERT_NE(page, nullptr);
+        auto* readOnly = page->findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
+        ASSERT_NE(readOnly, nullptr);
+        EXPECT_TRUE(readOnly->isChecked()) << "ticked by default under the switch";
+        auto* finish = page->findChild<QPushButton*>(QStringLiteral("btnFinish"));
+        ASSERT_NE(finish, nullptr);
+        finished = true;
+        finish->click();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("btnNew"))->click();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(catalogPaper("ユーザー用紙1").ReadOnly);
+
+    answers_ = {mrOk};
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("全てをシステム用紙に(&R)...")) {
+                chosen = true;
+                action->trigger();
+            }
+        menu->close();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("btnExtended"))->click();
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(catalogPaper("Card").ReadOnly);
+
+    restart();
+    for (const char* name : {"Card", "Two cards", "ユーザー用紙1"}) {
+        SCOPED_TRACE(name);
+        const int index = ProgramPapers().IndexOfName(name);
+        ASSERT_GE(index, 0) << "the paper survived the restart";
+        EXPECT_TRUE(ProgramPapers().Papers(index).ReadOnly);
+    }
+    EXPECT_EQ(catalogPaper("Two cards").GetFaceCount(), 2);
+}
+
+// After a paper update shipped a system paper named like the user's own
+// paper (which the update renamed "Single label$"), a document made on the
+// user's paper before the update finds its paper: the renamed one when it is
+// the same, else a paper registered once under a name of its own. The
+// system paper and its maker stay, and no round adds another copy.
+TEST_F(PaperSelect, ADocumentOnAUserPaperASystemPaperNowNamesRegistersItOnce)
+{
+    {
+        TPapersV2 file(userFile(), true, false);
+        file.AddStandardSections();
+        auto own = GridPaper("Single label", 3, 2);
+        own->GroupName = "Own";
+        file.Store(*own);
+        file.Flush();
+    }
+    restart();
+    ASSERT_EQ(catalogPaper("Single label$").GetFaceCount(), 6);
+
+    struct Case {
+        int columns;  // the document's paper: "Single label" of this many columns and 2 rows
+        const char* chosen;
+        const char* maker;  // the chosen paper's maker record, nullptr for none
+        std::vector<std::string> userPapers;
+    };
+    for (const Case& c :
+         {Case{3, "Single label$", nullptr, {"Card", "Two cards", "Single label$"}},
+          Case{4, "Single label$$", "Me", {"Card", "Two cards", "Single label$", "Single label$$"}}}) {
+        SCOPED_TRACE(c.chosen);
+        auto own = GridPaper("Single label", c.columns, 2);
+        own->GroupName = "Own";
+        auto document = std::make_unique<TLabelData>();
+        document->SetPaperResetPreviews(*own);
+        TExPaperInfo record;
+        record.PaperName = "Single label";
+        record.Company = "Me";
+        document->SetExtraPaperInfo(&record);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            {
+                TfrmPaperSelect window;
+                window.ShowForDocument(*document);
+                ASSERT_NE(window.SelectedPaper(), nullptr);
+                EXPECT_EQ(window.SelectedPaper()->PaperName, c.chosen);
+                EXPECT_EQ(window.SelectedPaper()->GetFaceCount(), c.columns * 2);
+            }
+            restart();
+            EXPECT_EQ(userPapers(), c.userPapers);
+            const TPaperInfo& system = catalogPaper("Single label");
+            EXPECT_TRUE(system.ReadOnly);
+            EXPECT_EQ(system.GetFaceCount(), 1);
+            const auto maker = ProgramPapers().GetExtraInfo("ExtraInfos", "Single label");
+            ASSERT_TRUE(maker) << "the system paper keeps its maker";
+            EXPECT_EQ(dynamic_cast<const TExPaperInfo&>(*maker).Company, "Maker");
+            const auto chosenMaker = ProgramPapers().GetExtraInfo("ExtraInfos", c.chosen);
+            EXPECT_EQ(chosenMaker ? dynamic_cast<const TExPaperInfo&>(*chosenMaker).Company : std::string("none"),
+                      c.maker ? c.maker : "none");
+        }
+    }
+}
+
+// A document on a disc medium of the shipped catalog, laid on a printer's
+// tray, opens the window in direct print mode with its medium chosen, under
+// the genre of its printer.
+struct DiscDocumentCase {
+    const char* medium;
+    const char* printer;
+    int genre;
+};
+
+void PrintTo(const DiscDocumentCase& c, std::ostream* out) { *out << c.medium << " on " << c.printer; }
+
+class PaperSelectDiscs : public MainWindowTest, public ::testing::WithParamInterface<DiscDocumentCase> {
+protected:
+    PaperSelectDiscs() { SetProgramPapers(OpenProgramCatalog(BinaryDir() + "/share/orvella/orvella.ppr", {})); }
+};
+
+TEST_P(PaperSelectDiscs, ADocumentOnAMediumOpensWithItChosen)
+{
+    const DiscDocumentCase& c = GetParam();
+    TDirectPrinterInfo printers(ProgramPapers());
+    printers.SelectPrinter(c.printer);
+    const auto onTray = printers.CreateDirectPaper(catalogPaper(c.medium));
+    ASSERT_TRUE(onTray);
+    auto document = std::make_unique<TLabelData>();
+    document->SetPaperResetPreviews(*onTray);
+
+    TfrmPaperSelect window;
+    window.ShowForDocument(*document);
+    EXPECT_EQ(window.Model().Mode(), TPaperSelectMode::DirectPrint);
+    EXPECT_EQ(window.Model().Genre(), c.genre);
+    EXPECT_EQ(window.Model().SelectedGroup(), c.printer);
+    ASSERT_GE(window.SelectedRow(), 0);
+    ASSERT_NE(window.SelectedPaper(), nullptr);
+    EXPECT_EQ(window.SelectedPaper()->PaperName, c.medium);
+    EXPECT_EQ(window.SelectedPaper()->GroupName, c.printer) << "handed back laid on the printer's tray";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaperSelectDiscs, ::testing::Values(
+    DiscDocumentCase{"iP4600 プリンタブルディスク 120mm 内径45mm", "Canon PIXMA iP4600", 1},
+    DiscDocumentCase{"R300 ワイドプリンタブルディスク 120mm", "Epson Stylus Photo R300", 2},
+    DiscDocumentCase{"Verbatim DVD-R ワイドプリンタブル 120mm", "Epson Stylus Photo R220", 2},
+    DiscDocumentCase{"TDK CD-R ホワイトワイドプリンタブル 120mm", "ディスクトレイ搭載インクジェット(トレイB)", 3},
+    DiscDocumentCase{"マクセル CD-R ワイドプリント 120mm", "ディスクトレイ搭載インクジェット(8cm対応)", 3}));
 
 }  // namespace
 }  // namespace orvella::test

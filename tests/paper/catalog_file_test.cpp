@@ -183,6 +183,70 @@ TEST(CatalogFile, UserPapersAreSavedWholeAndLoadedOverTheSystemCatalog)
     EXPECT_EQ(left, std::vector<std::string>{"UserPaper.ppr"}) << "no temporary file stays behind";
 }
 
+// Under the extended paper selection switch users make their papers system
+// papers. The system catalog is never written, so the user's file keeps
+// them, read-only, with the other user papers; a later start brings them
+// back as they were and a paper update never loses them.
+TEST(CatalogFile, PapersTheUserMadeReadOnlyOutliveARestart)
+{
+    const auto namesOf = [](const TPapers& catalog) {
+        std::vector<std::string> names;
+        for (int i = 0; i < catalog.Count(); ++i)
+            names.push_back(catalog.Papers(i).PaperName);
+        return names;
+    };
+    TempDir dir;
+    const std::string systemFile = dir.File("orvella.ppr");
+    const auto writeSystem = [&](const std::vector<std::string>& names) {
+        TPapersV2 system(systemFile, true, false, true);
+        system.AddStandardSections();
+        for (const std::string& name : names) {
+            auto paper = GridPaper(name, 1, 2);
+            paper->ReadOnly = true;
+            system.Store(*paper);
+        }
+        system.Close();
+    };
+    writeSystem({"shipped"});
+    const std::string userFile = dir.File("UserPaper.ppr");
+    {
+        auto catalog = OpenProgramCatalog(systemFile, userFile);
+        auto made = GridPaper("made system", 3, 1);
+        made->ReadOnly = true;
+        catalog->Store(*made);
+        TExPaperInfo extra;
+        extra.PaperName = "made system";
+        extra.Company = "Me";
+        catalog->StoreExtraInfo("ExtraInfos", extra);
+        catalog->Store(*GridPaper("mine", 1, 1));
+        SaveUserPapers(*catalog, userFile);
+    }
+    EXPECT_EQ(namesOf(TPapersV2(userFile, true, true)), (std::vector<std::string>{"made system", "mine"}))
+        << "the shipped papers stay out of the user's file";
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto catalog = OpenProgramCatalog(systemFile, userFile);
+        EXPECT_FALSE(catalog->Modified());
+        EXPECT_EQ(namesOf(*catalog), (std::vector<std::string>{"shipped", "made system", "mine"}));
+        const int made = catalog->IndexOfName("made system");
+        EXPECT_TRUE(catalog->Papers(made).ReadOnly);
+        EXPECT_EQ(catalog->Papers(made).GetFaceCount(), 3);
+        EXPECT_TRUE(catalog->GetExtraInfo("ExtraInfos", "made system"));
+        EXPECT_TRUE(IsSystemPaper(*catalog, 0));
+        EXPECT_FALSE(IsSystemPaper(*catalog, made));
+        // Saving what was loaded gives the same file again.
+        SaveUserPapers(*catalog, userFile);
+    }
+
+    // A paper update that ships a paper of the same name keeps both.
+    writeSystem({"shipped", "made system"});
+    auto catalog = OpenProgramCatalog(systemFile, userFile);
+    EXPECT_EQ(namesOf(*catalog), (std::vector<std::string>{"shipped", "made system", "made system$", "mine"}));
+    EXPECT_EQ(catalog->Papers(1).GetFaceCount(), 2) << "the system paper keeps its name";
+    EXPECT_EQ(catalog->Papers(2).GetFaceCount(), 3);
+    EXPECT_TRUE(catalog->Papers(2).ReadOnly);
+}
+
 // A reload after a paper update must not cost the user the papers added
 // since the start; a reload that fails keeps the catalog in use.
 TEST(CatalogFile, AReloadSavesTheUsersPapersFirstAndKeepsTheCatalogOnFailure)

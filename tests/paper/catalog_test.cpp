@@ -262,15 +262,28 @@ TEST_F(Catalog, PapersAndRecordsKeepAnyCharacterAndNameListsRefuseWhatTheyCannot
     EXPECT_EQ(catalog.CompanyList(), (std::vector<std::string>{"Alpha"}));
 }
 
+// A catalog of read-only papers written to its file and opened again: the
+// system papers a user paper must keep apart from.
+std::unique_ptr<TPapersV2> openSystemCatalog(const std::string& file, const std::vector<std::string>& names)
+{
+    {
+        TPapersV2 written(file, true, false, true);
+        for (const std::string& name : names) {
+            auto paper = GridPaper(name, 1, 2);
+            paper->ReadOnly = true;
+            written.Store(*paper);
+        }
+        written.Flush();
+    }
+    auto catalog = std::make_unique<TPapersV2>(file, true, false);
+    catalog->AddStandardSections();
+    return catalog;
+}
+
 TEST_F(Catalog, ImportedUserPapersNamedLikeSystemPapersGetDollarSigns)
 {
-    TPapersV2 system(dir.File("system.ppr"), true, false);
-    system.AddStandardSections();
-    for (const char* name : {"A4 disc", "A4 disc$"}) {
-        auto paper = GridPaper(name, 1, 2);
-        paper->ReadOnly = true;
-        system.Store(*paper);
-    }
+    const auto opened = openSystemCatalog(dir.File("system.ppr"), {"A4 disc", "A4 disc$"});
+    TPapersV2& system = *opened;
     TPapersV2 user(dir.File("user.ppr"), true, false);
     user.AddStandardSections();
     user.Store(*GridPaper("A4 disc", 2, 2));
@@ -298,11 +311,8 @@ TEST_F(Catalog, ImportedUserPapersNamedLikeSystemPapersGetDollarSigns)
 
 TEST_F(Catalog, ImportingUserPapersNeverOverwritesAUserPaperWithADollarName)
 {
-    TPapersV2 catalog(dir.File("catalog.ppr"), true, false);
-    catalog.AddStandardSections();
-    auto system = GridPaper("A", 1, 1);
-    system->ReadOnly = true;
-    catalog.Store(*system);
+    const auto opened = openSystemCatalog(dir.File("catalog.ppr"), {"A"});
+    TPapersV2& catalog = *opened;
     catalog.Store(*GridPaper("A$", 3, 1));  // imported earlier
     TPapersV2 backup(dir.File("backup.ppr"), true, false);
     backup.AddStandardSections();
@@ -313,6 +323,40 @@ TEST_F(Catalog, ImportingUserPapersNeverOverwritesAUserPaperWithADollarName)
     EXPECT_EQ(catalog.Papers(1).GetFaceCount(), 3) << "the earlier user paper stays as it was";
     EXPECT_EQ(catalog.Papers(2).GetFaceCount(), 2);
 }
+
+// A document made on the user's paper "X" before a paper update shipped a
+// system paper "X" (and the user's own became "X$"): its paper is the
+// catalog's paper of the same layout, else the first free "$" name, never
+// the system paper's name unless that paper is the same.
+struct DocumentPaperCase {
+    const char* name;
+    int columns;
+    int rows;
+    bool landscape;
+    const char* want;
+};
+
+class DocumentPaper : public Catalog, public ::testing::WithParamInterface<DocumentPaperCase> {};
+
+TEST_P(DocumentPaper, KeepsApartFromTheSystemPaperOfItsName)
+{
+    const DocumentPaperCase& c = GetParam();
+    const auto opened = openSystemCatalog(dir.File("system.ppr"), {"X"});
+    TPapersV2& catalog = *opened;
+    catalog.Store(*GridPaper("X$", 2, 2));
+    auto paper = GridPaper(c.name, c.columns, c.rows);
+    paper->GroupName = "Mine";
+    paper->Landscape = c.landscape;
+    EXPECT_EQ(DocumentPaperName(catalog, *paper), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentPaper, ::testing::Values(
+    DocumentPaperCase{"X", 2, 2, false, "X$"},     // the user's own, renamed by the update
+    DocumentPaperCase{"X", 2, 2, true, "X$"},      // turned, it is still that paper
+    DocumentPaperCase{"X", 1, 2, false, "X"},      // the same as the system paper
+    DocumentPaperCase{"X", 3, 3, false, "X$$"},    // a paper of its own
+    DocumentPaperCase{"X$", 3, 3, false, "X$"},    // a user paper holds the name: that paper
+    DocumentPaperCase{"Y", 3, 3, false, "Y"}));
 
 TEST_F(Catalog, CopyingSystemPapersTakesTheReleaseAndTheTexts)
 {

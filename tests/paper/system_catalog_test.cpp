@@ -2,6 +2,7 @@
 // an independent reader see it, and the orvella-tool paper command.
 
 #include "graphics/bitmap.h"
+#include "graphics/graphics_types.h"
 #include "paper/face_info.h"
 #include "paper/papers.h"
 #include "support/oracle.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -192,6 +194,92 @@ TEST(SystemCatalog, EverySearchPairLeadsFromItsWordToPaperNames)
     }
 }
 
+// Products whose dimensions a public source gives (data/paper/SOURCES.md:
+// the gLabels template files), written in that source's units: its
+// templates give a disc's radius, so the face is twice it. The catalog
+// stores 0.1 mm, rounded to it from the source.
+constexpr double Mm(double millimetres) { return millimetres; }
+constexpr double In(double inches) { return inches * 25.4; }
+constexpr double Pt(double points) { return points * 25.4 / 72.0; }
+
+struct CitedProduct {
+    const char* paper;
+    double sheetWidth, sheetHeight;
+    double faceWidth, faceHeight;
+    double left, top;              // the first face
+    double pitchX, pitchY;         // from one face to the next; 0 for one column or row
+};
+
+void PrintTo(const CitedProduct& product, std::ostream* out) { *out << product.paper; }
+
+class CitedProducts : public ::testing::TestWithParam<CitedProduct> {};
+
+TEST_P(CitedProducts, HaveTheDimensionsTheirSourceGives)
+{
+    const CitedProduct& want = GetParam();
+    const TPapersV2 catalog(systemCatalog(), true, true);
+    const int index = catalog.IndexOfName(want.paper);
+    ASSERT_GE(index, 0) << want.paper;
+    const auto* grid = dynamic_cast<const TMatrixPaperInfo*>(&catalog.Papers(index));
+    ASSERT_NE(grid, nullptr);
+    // Within the 0.1 mm the catalog rounds to.
+    const auto expectLength = [](int32_t tenths, double millimetres, const char* what) {
+        EXPECT_NEAR(tenths / 10.0, millimetres, 0.1 + 1e-9) << what;
+    };
+    expectLength(grid->PortraitWidth, want.sheetWidth, "sheet width");
+    expectLength(grid->PortraitHeight, want.sheetHeight, "sheet height");
+    const TRect first = grid->GetFaceRect(0);
+    expectLength(first.Right - first.Left, want.faceWidth, "face width");
+    expectLength(first.Bottom - first.Top, want.faceHeight, "face height");
+    expectLength(first.Left, want.left, "first face left");
+    expectLength(first.Top, want.top, "first face top");
+    EXPECT_EQ(grid->FaceCountX > 1, want.pitchX > 0);
+    EXPECT_EQ(grid->FaceCountY > 1, want.pitchY > 0);
+    if (grid->FaceCountX > 1)
+        expectLength(grid->GetFaceRect(1).Left - first.Left, want.pitchX, "column pitch");
+    if (grid->FaceCountY > 1)
+        expectLength(grid->GetFaceRect(grid->FaceCountX).Top - first.Top, want.pitchY, "row pitch");
+}
+
+constexpr double kA4Width = 210, kA4Height = 297;
+constexpr double kLetterWidth = In(8.5), kLetterHeight = In(11);
+
+INSTANTIATE_TEST_SUITE_P(Table, CitedProducts, ::testing::Values(
+    // avery-iso-templates.xml
+    CitedProduct{"Avery L6015 CD/DVDラベル A4 2面", kA4Width, kA4Height, Pt(2 * 165.827), Pt(2 * 165.827),
+                 Pt(131.811), Pt(60.6614), 0, Pt(392.4)},
+    CitedProduct{"Avery L7676 CD/DVDラベル フルフェイス A4 2面", kA4Width, kA4Height, Pt(2 * 165.827), Pt(2 * 165.827),
+                 Pt(131.811), Pt(62.3622), 0, Pt(388.346)},
+    CitedProduct{"Avery J8435A CDケース用ブックレット A4", kA4Width, kA4Height, Mm(155), Mm(125), Mm(27.5), Mm(22), 0, 0},
+    CitedProduct{"Avery L7664 フロッピーディスクラベル A4 8面", kA4Width, kA4Height, Mm(70), Mm(71.9), Mm(17), Mm(5),
+                 Mm(104.5), Mm(72)},
+    CitedProduct{"Avery L7160 宛名ラベル A4 21面", kA4Width, kA4Height, Pt(181.4), Pt(108), Pt(21.2), Pt(43.9), Pt(187.2),
+                 Pt(108)},
+    CitedProduct{"Avery L7165 宛名ラベル A4 8面", kA4Width, kA4Height, Pt(280.8), Pt(191.991), Pt(13.2378), Pt(36.9638),
+                 Pt(288.113), Pt(191.991)},
+    CitedProduct{"Avery L4785 名札ラベル A4 10面", kA4Width, kA4Height, Mm(80), Mm(50), Mm(18), Mm(13), Mm(95), Mm(55)},
+    // avery-us-templates.xml
+    CitedProduct{"Avery 5931 CD/DVDラベル Letter 2面", kLetterWidth, kLetterHeight, In(2 * 2.3125), In(2 * 2.3125),
+                 In(1.9375), In(0.6875), 0, In(5)},
+    CitedProduct{"Avery 5824 CD/DVDラベル Letter 2面", kLetterWidth, kLetterHeight, Pt(2 * 166.5), Pt(2 * 166.5), Pt(144),
+                 Pt(36), 0, Pt(396)},
+    CitedProduct{"Avery 5997 ビデオテープ面ラベル Letter 10面", kLetterWidth, kLetterHeight, Pt(220), Pt(133), Pt(80),
+                 Pt(60.5), Pt(236), Pt(133)},
+    CitedProduct{"Avery 5196 フロッピーディスクラベル Letter 9面", kLetterWidth, kLetterHeight, In(2.75), In(2.75),
+                 In(0.125), In(0.5), In(2.75), In(3)},
+    CitedProduct{"Avery 5160 宛名ラベル Letter 30面", kLetterWidth, kLetterHeight, In(2.625), In(1), In(0.15625), In(0.5),
+                 In(2.78125), In(1)},
+    CitedProduct{"Avery 5195 丸型ラベル 直径84mm Letter 6面", kLetterWidth, kLetterHeight, In(2 * 1.65625),
+                 In(2 * 1.65625), In(0.6406), In(0.4844), In(3.9063), In(3.3594)},
+    // zweckform-iso-templates.xml
+    CitedProduct{"Zweckform 6015 CD/DVDラベル A4 2面", kA4Width, kA4Height, Pt(2 * 165.827), Pt(2 * 165.827),
+                 Pt(131.811), Pt(60.746), 0, Pt(388.346)},
+    CitedProduct{"Zweckform 3654 CD/DVDラベル A4 2面", kA4Width, kA4Height, Pt(2 * 165.78), Pt(2 * 165.78), Pt(131.78),
+                 Pt(58.7998), 0, Pt(387.97)},
+    // hisago-templates.xml
+    CitedProduct{"ヒサゴ ELM023 OAラベル 38.1x21.2mm A4 65面", kA4Width, kA4Height, Mm(38.1), Mm(21.2), Mm(4.75),
+                 Mm(10.92), Mm(40.6), Mm(21.2)}));
+
 // The listed element with its type, from an olefile listing.
 bool listed(const std::vector<std::string>& listing, const std::string& element)
 {
@@ -256,9 +344,10 @@ TEST(PaperCommand, ListsOnePaperPerLine)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = splitLines(run.out);
     EXPECT_GE(lines.size(), 40u);
+    // A face that recurs shows its first and its last place.
     EXPECT_EQ(lines[0],
               "CD・DVDラベル(2面)\tAvery L6015 CD/DVDラベル A4 2面\tmatrix\t2100x2970\t2\t"
-              "fsDoughnut CD hole 410x410 465,214,1635,1384");
+              "fsDoughnut CD hole 410x410 465,214,1635,1384 ... 465,1598,1635,2768");
     for (const std::string& line : lines)
         EXPECT_GE(std::count(line.begin(), line.end(), '\t'), 5) << line;
 }
@@ -275,8 +364,8 @@ TEST(PaperCommand, RendersBothDiscsOfAnA4SheetWithTheirHoles)
     ASSERT_EQ(image.height(), 1123); // 297 mm
     const QRgb white = qRgb(255, 255, 255);
     const QRgb face = qRgb(200, 225, 255);
-    // Disc centres at (105.0, 79.9) and (105.0, 203.3) mm; the hole is 41 mm.
-    for (const int centreY : {302, 768}) {
+    // Disc centres at (105.0, 79.9) and (105.0, 218.3) mm; the hole is 41 mm.
+    for (const int centreY : {302, 825}) {
         EXPECT_EQ(image.pixel(397, centreY), white) << "hole at " << centreY;
         EXPECT_EQ(image.pixel(397 + 60, centreY), white) << "inside the 77 px hole radius";
         EXPECT_EQ(image.pixel(397 + 120, centreY), face) << "on the label ring";

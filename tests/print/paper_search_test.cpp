@@ -2,6 +2,7 @@
 // the name match with the catalog's word pairs, and the genre, maker and
 // group (printer) filters in both modes.
 
+#include "paper/copy_papers.h"
 #include "paper/extra_info.h"
 #include "paper/paper_info.h"
 #include "paper/papers.h"
@@ -10,6 +11,8 @@
 #include "support/tool_runner.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace orvella::test {
 namespace {
@@ -154,6 +157,10 @@ TEST_F(PaperSearch, CatalogSearchFindsByNameAndByTheWordPairs)
              Case{"めいし", {}},
              // A genre the list does not know hides the paper, but the catalog search finds it.
              Case{"変わり", {"ヒサゴ 変わり種"}},
+             // Disc media are chosen in direct print mode, laid on a printer's
+             // tray; the user's own paper of a disc group is a label paper.
+             Case{"ディスク", {}},
+             Case{"disc", {"User disc"}},
          }) {
         SCOPED_TRACE(c.text);
         model.SearchCatalog(QString::fromUtf8(c.text));
@@ -179,8 +186,9 @@ TEST_F(PaperSearch, LabelGenresMakersAndGroupsFilter)
     TPaperSelectModel model(*catalog_, {});
     model.SetMode(TPaperSelectMode::LabelPaper, {"エーワン CD 名刺", "ディスク B", "エーワン ラベル A4 2面"});
     model.RefreshFields(true);
-    // The history genre: recent papers in catalog order.
-    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "ディスク B", "エーワン CD 名刺"}));
+    // The history genre: recent papers in catalog order; a disc medium is
+    // chosen in direct print mode, laid on a printer's tray.
+    EXPECT_EQ(captions(model), (SearchNames{"エーワン ラベル A4 2面", "エーワン CD 名刺"}));
 
     struct Case {
         int genre;
@@ -274,6 +282,56 @@ TEST_F(PaperSearch, DirectPrintListsDiscsTheChosenPrinterTakes)
     const auto adapted = model.AdaptedPaper(catalog_->Papers(5));
     ASSERT_TRUE(adapted);
     EXPECT_FALSE(model.AdaptedPaper(catalog_->Papers(0)));
+}
+
+// Every disc medium of the shipped catalog can be chosen: a direct-print
+// genre offers a printer under which the list shows it, and OK hands back
+// the medium laid on that printer's tray, which the program takes for a
+// disc again. Every printer the catalog describes is offered too, but the
+// driver names of the Gutenprint queues, by which the printer check finds
+// the same models.
+TEST(ShippedDiscMedia, EveryMediumIsListedUnderSomeGenreAndPrinter)
+{
+    SetProgramPapers(OpenProgramCatalog(BinaryDir() + "/share/orvella/orvella.ppr", {}));
+    TPapersV2& catalog = ProgramPapers();
+    TPaperSelectModel model(catalog, {});
+    model.SetMode(TPaperSelectMode::DirectPrint, {});
+    std::set<int> listed;
+    std::set<std::string> offered;
+    for (int genre = 1; genre < int(PaperGenreTexts(TPaperSelectMode::DirectPrint).size()); ++genre) {
+        model.SetGenre(genre);
+        model.RefreshFields(false);
+        for (int printer = 0; printer < int(model.Groups().size()); ++printer) {
+            model.SetGroupIndex(printer);
+            model.FieldChanged();
+            offered.insert(model.SelectedGroup());
+            for (int maker = 0; maker < int(model.Makers().size()); ++maker) {
+                model.SetMakerIndex(maker);
+                model.FillList();
+                for (const TPaperListRow& row : model.Rows()) {
+                    listed.insert(row.PaperIndex);
+                    const auto onTray = model.AdaptedPaper(catalog.Papers(row.PaperIndex));
+                    ASSERT_TRUE(onTray);
+                    EXPECT_TRUE(IsDirectPrintPaper(*onTray)) << onTray->GroupName;
+                }
+            }
+        }
+    }
+    std::vector<std::string> unlisted;
+    for (int i = 0; i < catalog.Count(); ++i)
+        if (IsDirectPrintPaper(catalog.Papers(i)) && !listed.contains(i))
+            unlisted.push_back(catalog.Papers(i).PaperName);
+    EXPECT_EQ(unlisted, std::vector<std::string>{});
+    EXPECT_GE(listed.size(), 15u);
+
+    std::vector<std::string> printers;
+    TDirectPrinterInfo(catalog).GetPrinterNames(printers);
+    std::vector<std::string> unoffered;
+    for (const std::string& printer : printers)
+        if (!offered.contains(printer) && printer.find(" - CUPS+Gutenprint") == std::string::npos)
+            unoffered.push_back(printer);
+    EXPECT_EQ(unoffered, std::vector<std::string>{});
+    SetProgramPapers(nullptr);
 }
 
 TEST_F(PaperSearch, NarrowingKeepsMatchingRowsAndSortingTogglesDirection)

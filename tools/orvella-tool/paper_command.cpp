@@ -4,7 +4,8 @@
 // when none is named), one line each with tab-separated
 // fields: group, name, kind (matrix/free), upright size in 0.1 mm
 // (WIDTHxHEIGHT), face count, then one field per distinct face (shape,
-// purpose or "-", hole size, face rectangle). Renders one paper at 96 dpi
+// purpose or "-", hole size, face rectangle; for a face that recurs, the
+// rectangle of its last place after "..."). Renders one paper at 96 dpi
 // with its faces outlined and their holes cut.
 
 #include "commands.h"
@@ -17,9 +18,11 @@
 #include "platform/win_math.h"
 
 #include <iostream>
-#include <set>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace orvella::tool {
 
@@ -28,14 +31,23 @@ namespace {
 constexpr int32_t kScreenDpi = 96;
 constexpr int32_t kUnitsPerInch = 254;
 
-std::string faceField(const TFaceInfo& face)
+void putRect(std::ostream& out, const TRect& rect)
+{
+    out << rect.Left << ',' << rect.Top << ',' << rect.Right << ',' << rect.Bottom;
+}
+
+std::string faceField(const TFaceInfo& face, const std::optional<TRect>& lastPlace)
 {
     std::ostringstream field;
     field << FaceShapeIdents()[face.FaceShape] << ' ' << (face.FacePurpose.empty() ? "-" : face.FacePurpose);
     if (face.HasCenterHole())
         field << " hole " << face.CutCenterWidth << 'x' << face.CutCenterHeight;
-    field << ' ' << face.FaceRect.Left << ',' << face.FaceRect.Top << ',' << face.FaceRect.Right << ','
-          << face.FaceRect.Bottom;
+    field << ' ';
+    putRect(field, face.FaceRect);
+    if (lastPlace) {
+        field << " ... ";
+        putRect(field, *lastPlace);
+    }
     return field.str();
 }
 
@@ -47,17 +59,28 @@ int listPapers(const std::string& fileName)
         std::cout << paper.GroupName << '\t' << paper.PaperName << '\t'
                   << (dynamic_cast<const TMatrixPaperInfo*>(&paper) ? "matrix" : "free") << '\t'
                   << paper.PortraitWidth << 'x' << paper.PortraitHeight << '\t' << paper.GetFaceCount();
-        // Faces that differ only in their place are listed once, at the first place.
-        std::set<std::tuple<int, std::string, int32_t, int32_t, int32_t, int32_t>> seen;
+        // Faces that differ only in their place are listed once, at their
+        // first and their last place.
+        using TFaceKey = std::tuple<int, std::string, int32_t, int32_t, int32_t, int32_t>;
+        struct TPlaces {
+            TFaceInfo First;
+            std::optional<TRect> Last;
+        };
+        std::vector<TFaceKey> order;
+        std::map<TFaceKey, TPlaces> places;
         TFaceInfo face;
         for (int32_t f = 0; f < paper.GetFaceCount(); ++f) {
             face.LoadFromPaper(paper, f);
-            const auto key = std::make_tuple(int(face.FaceShape), face.FacePurpose, face.FaceRect.Right - face.FaceRect.Left,
-                                             face.FaceRect.Bottom - face.FaceRect.Top, face.CutCenterWidth,
-                                             face.CutCenterHeight);
-            if (seen.insert(key).second)
-                std::cout << '\t' << faceField(face);
+            const TFaceKey key{int(face.FaceShape), face.FacePurpose, face.FaceRect.Right - face.FaceRect.Left,
+                               face.FaceRect.Bottom - face.FaceRect.Top, face.CutCenterWidth, face.CutCenterHeight};
+            const auto [found, added] = places.try_emplace(key, TPlaces{face, std::nullopt});
+            if (added)
+                order.push_back(key);
+            else
+                found->second.Last = face.FaceRect;
         }
+        for (const TFaceKey& key : order)
+            std::cout << '\t' << faceField(places.at(key).First, places.at(key).Last);
         std::cout << '\n';
     }
     return 0;
