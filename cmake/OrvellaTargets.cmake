@@ -1,11 +1,30 @@
 # orvella_library(NAME SOURCES ... [DEPS ...])
-#   One static library per source folder, named orvella_<NAME>; its headers
-#   are included as "<folder>/<file>.h" from src/.
+#   One library per source folder, named orvella_<NAME>; its headers are
+#   included as "<folder>/<file>.h" from src/. Static, as the program ships;
+#   shared under ORVELLA_SHARED_LIBS, so that the many test programs of the
+#   sanitizer build link quickly and do not each carry a copy.
 function(orvella_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(orvella_${name} STATIC ${ARG_SOURCES})
+  if(ORVELLA_SHARED_LIBS)
+    add_library(orvella_${name} SHARED ${ARG_SOURCES})
+    install(TARGETS orvella_${name} LIBRARY DESTINATION ${ORVELLA_INSTALL_LIBDIR})
+  else()
+    add_library(orvella_${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(orvella_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(orvella_${name} PUBLIC ${ARG_DEPS} PRIVATE orvella_options)
+endfunction()
+
+# orvella_whole_library(VAR NAME)
+#   Sets VAR to what links the folder library orvella_<NAME> whole: a static
+#   library's members that only register themselves at start-up would
+#   otherwise be left out; a shared library is loaded whole anyway.
+function(orvella_whole_library var name)
+  if(ORVELLA_SHARED_LIBS)
+    set(${var} orvella_${name} PARENT_SCOPE)
+  else()
+    set(${var} "$<LINK_LIBRARY:WHOLE_ARCHIVE,orvella_${name}>" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # orvella_test(LABEL NAME SOURCES ... [DEPS ...] [WIDGETS] [TIMEOUT SECONDS])

@@ -9,6 +9,12 @@ endif()
 if(ORVELLA_SANITIZE)
   set(_orvella_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_orvella_san})
+  # GCC's flow analysis sees through the sanitizers' checks at -O1 and warns
+  # of uninitialised reads inside the standard library (std::regex,
+  # std::function) that the optimised build does not report.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(orvella_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
   add_link_options(${_orvella_san})
 endif()
 
