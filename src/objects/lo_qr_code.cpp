@@ -298,8 +298,7 @@ void TLOQRStd::setField(T& field, const T& value)
 
 void TLOQRStd::regenerate()
 {
-    if (const std::optional<std::string> data = BuildStdQRData(contents_))
-        Code().SetData(*data);
+    Code().SetData(BuildStdQRData(contents_));
     Code().Update();
     CodeChanged();
 }
