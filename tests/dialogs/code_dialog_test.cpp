@@ -132,6 +132,24 @@ TEST_F(JANDialog, UnreadableSizePreviewsAtTenAndKeepsTheSize)
     EXPECT_EQ(object->Font().Size(), 14);
 }
 
+TEST_F(JANDialog, ThePreviewOfATurnedCodeStaysUprightThroughEdits)
+{
+    object->SetAngle(30);
+    TfrmJANCodeProperty dialog;
+    int previewAngle = -1;
+    EXPECT_TRUE(Run(dialog, [&](TfrmJANCodeProperty& d) {
+        auto* preview = static_cast<TLOJANCode*>(d.PreviewObject());
+        EXPECT_EQ(preview->GetAngle(), 0);
+        d.CodeEdit()->setText(QStringLiteral("490123456789"));
+        d.ShowFrameBox()->setChecked(true);
+        previewAngle = preview->GetAngle();
+        d.accept();
+    }));
+    EXPECT_EQ(previewAngle, 0);
+    EXPECT_EQ(object->GetAngle(), 30) << "the object keeps its angle";
+    EXPECT_EQ(object->JANCode(), "4901234567894");
+}
+
 TEST_F(JANDialog, ANewObjectGetsTheAddingCaptionAndNoPlace)
 {
     TLOJANCode loose;
