@@ -256,6 +256,23 @@ void TQRCode::DrawTurned(TCanvas& canvas, const TRect& rect, const TRotator& rot
     canvas.FillPath();
 }
 
+std::size_t TQRCode::Capacity() const
+{
+    const std::span<const uint8_t> bytes = Bytes(data_);
+    char mode = EncodeMode();
+    if (!qr::ModeCarries(mode, bytes))
+        mode = qr::DetectMode(bytes);
+    const int version = autoVersion_ ? 40 : version_;
+    const int64_t bits = int64_t(qr::DataCodewords(version, level_)) * 8;
+    // More than any version holds in any mode (7089 digits).
+    std::size_t fits = 0, fails = 8000;
+    while (fails - fits > 1) {
+        const std::size_t count = (fits + fails) / 2;
+        (qr::StreamBits(mode, count, version) <= bits ? fits : fails) = count;
+    }
+    return fits;
+}
+
 void TQRCode::Assign(const TQRCode& source)
 {
     if (&source == this)

@@ -78,6 +78,10 @@ public:
     // at any angle and any size. Outside the turned square nothing is drawn.
     void DrawTurned(TCanvas& canvas, const TRect& rect, const TRotator& rotator);
 
+    // The most bytes of data in the current mode that the level (and the
+    // fixed version, without AutoVersion) can carry.
+    std::size_t Capacity() const;
+
     void Assign(const TQRCode& source);
 
 private:
