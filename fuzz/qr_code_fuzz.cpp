@@ -79,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     contents.UrlTitle = fields[6];
     contents.Url = fields[7];
     contents.Text = {fields[8], fields[0]};
-    const auto built = BuildStdQRData(contents);
-    Check(built.has_value() == (contents.Type != TStdQRType::sqtAU));
+    const std::string built = BuildStdQRData(contents);
+    // The au type shares the DoCoMo format.
+    if (contents.Type == TStdQRType::sqtAU) {
+        contents.Type = TStdQRType::sqtDoCoMo;
+        Check(built == BuildStdQRData(contents));
+    }
     return 0;
 }

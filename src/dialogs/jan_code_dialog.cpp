@@ -86,9 +86,8 @@ QString TfrmJANCodeProperty::Caption(const TDrawObject&, bool adding) const
 void TfrmJANCodeProperty::LoadInputs(TDrawObject& object)
 {
     auto& jan = static_cast<TLOJANCode&>(object);
-    // The preview shows the symbol upright.
-    if (auto* preview = dynamic_cast<TLOJANCode*>(PreviewObject()))
-        preview->SetAngle(0);
+    if (PreviewObject())
+        PreviewCommitted(*PreviewObject());
     codeEdit_->setText(QString::fromStdString(jan.JANCode()));
     fontName_->setCurrentText(QString::fromUtf8(jan.Font().Name().c_str()));
     fontSize_->setCurrentText(QString::number(jan.Font().Size()));
@@ -117,6 +116,14 @@ void TfrmJANCodeProperty::CommitInputs(TDrawObject& object)
         jan.Font().SetSize(kFallbackSize);
     if (Previewing())
         jan.SetVisible(AcceptableJANInput(input));
+}
+
+void TfrmJANCodeProperty::PreviewCommitted(TDrawObject& preview)
+{
+    // The preview shows the symbol upright, whatever angle the position
+    // page gives the object.
+    if (auto* code = dynamic_cast<TLOJANCode*>(&preview))
+        code->SetAngle(0);
 }
 
 bool TfrmJANCodeProperty::CheckInputs()

@@ -29,6 +29,7 @@ public:
 protected:
     void LoadInputs(TDrawObject& object) override;
     void CommitInputs(TDrawObject& object) override;
+    void PreviewCommitted(TDrawObject& preview) override;
     bool CheckInputs() override;
     QString Caption(const TDrawObject& object, bool adding) const override;
 

@@ -107,6 +107,7 @@ TfrmColorSpec* TfrmPropertyDialog::AddColorPage(const QString& caption)
 
 void TfrmPropertyDialog::LoadInputs(TDrawObject&) {}
 void TfrmPropertyDialog::CommitInputs(TDrawObject&) {}
+void TfrmPropertyDialog::PreviewCommitted(TDrawObject&) {}
 bool TfrmPropertyDialog::CheckInputs() { return true; }
 QString TfrmPropertyDialog::Caption(const TDrawObject&, bool) const { return windowTitle(); }
 
@@ -156,6 +157,7 @@ void TfrmPropertyDialog::InputChanged()
         ~Done() { flag = false; }
     } done{previewing_};
     Commit(*preview_);
+    PreviewCommitted(*preview_);
     layoutPreview();
 }
 

@@ -76,6 +76,10 @@ protected:
 
     virtual void LoadInputs(TDrawObject& object);
     virtual void CommitInputs(TDrawObject& object);
+    // After the inputs went into the preview copy, before it is laid out:
+    // a dialog whose preview differs from the object (an upright code)
+    // puts that right here.
+    virtual void PreviewCommitted(TDrawObject& preview);
     // False keeps the dialog open; a refusal calls Refuse.
     virtual bool CheckInputs();
     virtual QString Caption(const TDrawObject& object, bool adding) const;

@@ -2,7 +2,10 @@
 
 #include "dialogs/position_panel.h"
 #include "drawing/designer.h"
+#include "frame/app_frame.h"
+#include "frame/history_manager.h"
 #include "objects/lo_qr_code.h"
+#include "objects/qr_code.h"
 #include "platform/cp932.h"
 
 #include <QButtonGroup>
@@ -10,10 +13,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStringList>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -57,6 +62,10 @@ const TQRProfileItem kProfileItems[] = {
 };
 
 const char* const kFieldCaptions[] = {"氏名", "ふりがな", "TEL1", "TEL2", "e-mail1", "e-mail2", "タイトル", "URL"};
+// Each field's input history, a subkey of "$(QRCodeHistory)" named after the
+// property the field fills.
+const char* const kFieldHistories[] = {"QRName",     "QRFurigana", "QRTel1",     "QRTel2",
+                                       "QREmail1",   "QREmail2",   "QRUrlTitle", "QRUrl"};
 const char* const kLevelCaptions[] = {"L(7%)", "M(15%)", "Q(25%)", "H(30%)"};
 const char kLevels[] = {'L', 'M', 'Q', 'H'};
 
@@ -67,6 +76,48 @@ std::string qrToStd(const QString& text)
     const QByteArray bytes = text.toUtf8();
     return {bytes.constData(), std::size_t(bytes.size())};
 }
+
+THistoryManager fieldHistory(int field)
+{
+    THistoryManager history;
+    history.RegistryKey = std::string("$(QRCodeHistory)\\") + kFieldHistories[field];
+    return history;
+}
+
+// A field with a drop-down of what was typed into it before. While the
+// field shows a linked profile item (read-only) the list cannot replace it.
+class THistoryComboBox : public QComboBox {
+public:
+    THistoryComboBox()
+    {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+    }
+    void showPopup() override
+    {
+        if (!readOnly())
+            QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool choosing = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                              event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
+                              event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+        if (readOnly() && choosing)
+            return;
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!readOnly())
+            QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool readOnly() const { return lineEdit() && lineEdit()->isReadOnly(); }
+};
 
 int32_t* idOf(TLOQRStd& object, int field)
 {
@@ -99,12 +150,24 @@ TfrmQRCodeProperty::TfrmQRCodeProperty(QWidget* parent) : TfrmPropertyDialog(QSt
     form->addRow(QStringLiteral("形式"), carrier_);
 
     for (int f = 0; f < qfCount; ++f) {
-        fields_[std::size_t(f)] = new QLineEdit;
+        auto* history = new THistoryComboBox;
+        if (AppFrame()) {
+            try {
+                for (const std::string& item : fieldHistory(f).Items())
+                    history->addItem(qrFromStd(item));
+            } catch (const std::exception&) {
+                // Without a readable history the field still takes typing.
+            }
+        }
+        history->setCurrentIndex(-1);
+        history->setEditText(QString());
+        histories_[std::size_t(f)] = history;
+        fields_[std::size_t(f)] = history->lineEdit();
         links_[std::size_t(f)] = new QComboBox;
         for (const TQRProfileItem& item : kProfileItems)
             links_[std::size_t(f)]->addItem(QString::fromUtf8(item.Caption), item.ID);
         auto* row = new QHBoxLayout;
-        row->addWidget(fields_[std::size_t(f)], 2);
+        row->addWidget(history, 2);
         row->addWidget(links_[std::size_t(f)], 1);
         form->addRow(QString::fromUtf8(kFieldCaptions[f]), row);
         connect(fields_[std::size_t(f)], &QLineEdit::textChanged, this, [this] { InputChanged(); });
@@ -171,6 +234,19 @@ bool TfrmQRCodeProperty::CheckInputs()
             return false;
         }
     }
+    // The preview copy holds the inputs: without a symbol there would be
+    // nothing to print.
+    if (auto* preview = dynamic_cast<TLOQRStd*>(PreviewObject())) {
+        TQRCode& code = preview->Code();
+        code.Update();
+        if (!code.Symbol()) {
+            Refuse(contents_, QStringLiteral("データが多すぎてQRコードにできません（%1バイト、最大%2バイト）。"
+                                             "内容を減らすか、誤り訂正レベルを下げてください。")
+                                  .arg(code.Data().size())
+                                  .arg(code.Capacity()));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -207,19 +283,19 @@ void TfrmQRCodeProperty::updateEnabled()
 {
     const TStdQRKind kind = currentKind();
     const bool phoneBook = kind == TStdQRKind::sqkTel;
-    const bool docomo = type_ == TStdQRType::sqtDoCoMo;
+    const bool docomo = type_ != TStdQRType::sqtVodafone;
     carrier_->setVisible(phoneBook);
     {
         const QSignalBlocker block(carrier_);
         carrier_->setCurrentIndex(docomo ? 0 : 1);
     }
     for (int f = qfName; f <= qfEmail2; ++f) {
-        fields_[std::size_t(f)]->setEnabled(phoneBook);
+        histories_[std::size_t(f)]->setEnabled(phoneBook);
         links_[std::size_t(f)]->setEnabled(phoneBook);
     }
-    fields_[qfUrlTitle]->setEnabled(kind == TStdQRKind::sqkURL && docomo);
+    histories_[qfUrlTitle]->setEnabled(kind == TStdQRKind::sqkURL && docomo);
     links_[qfUrlTitle]->setEnabled(kind == TStdQRKind::sqkURL && docomo);
-    fields_[qfUrl]->setEnabled(kind == TStdQRKind::sqkURL);
+    histories_[qfUrl]->setEnabled(kind == TStdQRKind::sqkURL);
     links_[qfUrl]->setEnabled(kind == TStdQRKind::sqkURL);
     // A field linked to a profile item is shown, not typed.
     for (int f = 0; f < qfCount; ++f)
@@ -234,8 +310,9 @@ void TfrmQRCodeProperty::LoadInputs(TDrawObject& object)
 {
     auto& qr = static_cast<TLOQRStd&>(object);
     type_ = qr.QRType();
-    // A stored web page in the DoCoMo format opens in the other one.
-    if (type_ == TStdQRType::sqtDoCoMo && qr.QRKind() == TStdQRKind::sqkURL)
+    // A stored web page in the DoCoMo format (or in the au type, which
+    // builds it) opens in the other one.
+    if (type_ != TStdQRType::sqtVodafone && qr.QRKind() == TStdQRKind::sqkURL)
         type_ = TStdQRType::sqtVodafone;
     phoneBookType_ = qr.QRKind() == TStdQRKind::sqkTel ? type_ : TStdQRType::sqtDoCoMo;
     kinds_[std::size_t(qr.QRKind())]->setChecked(true);
@@ -292,6 +369,27 @@ void TfrmQRCodeProperty::CommitInputs(TDrawObject& object)
     if (!autoMask_->isChecked())
         qr.SetMaskNo(mask_->currentIndex());
     qr.EndUpdate();
+    if (!Previewing())
+        rememberTypedFields();
+}
+
+void TfrmQRCodeProperty::rememberTypedFields()
+{
+    if (!AppFrame())
+        return;
+    for (int f = 0; f < qfCount; ++f) {
+        const QLineEdit* field = fields_[std::size_t(f)];
+        // What a linked profile item shows, or a field the contents leave
+        // out, was not typed for this symbol.
+        if (field->text().isEmpty() || field->isReadOnly() || !field->isEnabled())
+            continue;
+        try {
+            fieldHistory(f).Add(qrToStd(field->text()));
+        } catch (const std::exception&) {
+            // A history that cannot be written costs the next suggestion,
+            // never the edit.
+        }
+    }
 }
 
 std::shared_ptr<TDODesigner> MakeQRCodeDesigner()

@@ -46,6 +46,8 @@ public:
     QCheckBox* SplitNameBox() const { return splitName_; }
     QCheckBox* HankakuBox() const { return hankaku_; }
     QLineEdit* FieldEdit(TField field) const { return fields_[field]; }
+    // The field with the drop-down of what was typed into it before.
+    QComboBox* HistoryBox(TField field) const { return histories_[field]; }
     QComboBox* LinkBox(TField field) const { return links_[field]; }
     QPlainTextEdit* TextEdit() const { return text_; }
     // The carrier format the inputs stand for now.
@@ -54,7 +56,8 @@ public:
 protected:
     void LoadInputs(TDrawObject& object) override;
     void CommitInputs(TDrawObject& object) override;
-    // Refuses a text that CP932 cannot hold.
+    // Refuses a text that CP932 cannot hold, and contents too long for any
+    // symbol at the chosen level.
     bool CheckInputs() override;
     QString Caption(const TDrawObject& object, bool adding) const override;
 
@@ -63,6 +66,8 @@ private:
     void kindChosen();
     void fillLevels(char keep);
     void updateEnabled();
+    // The typed fields go to the front of their histories.
+    void rememberTypedFields();
 
     QWidget* contents_;
     std::array<QRadioButton*, 3> kinds_{};
@@ -74,10 +79,13 @@ private:
     QCheckBox* splitName_;
     QCheckBox* hankaku_;
     std::array<QLineEdit*, qfCount> fields_{};
+    std::array<QComboBox*, qfCount> histories_{};
     std::array<QComboBox*, qfCount> links_{};
     QPlainTextEdit* text_;
     // The format chosen for the phone book, brought back when it is chosen
-    // again after the web page or free text.
+    // again after the web page or free text. A stored sqtAU stays what it
+    // is until another carrier is chosen; it builds the DoCoMo format and is
+    // shown as that choice.
     TStdQRType type_ = TStdQRType::sqtDoCoMo;
     TStdQRType phoneBookType_ = TStdQRType::sqtDoCoMo;
 };

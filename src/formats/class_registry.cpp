@@ -60,4 +60,6 @@ const TClassInfo& FindClass(std::string_view name)
     throw EClassNotFound(FormatMessage(stream_message::kClassNotFound, {std::string(name)}));
 }
 
+std::vector<const TClassInfo*> RegisteredClasses() { return registry(); }
+
 }  // namespace orvella

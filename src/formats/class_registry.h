@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace orvella {
 
@@ -22,5 +23,7 @@ void UnRegisterClass(const TClassInfo& info);
 const TClassInfo* GetClass(std::string_view name);
 // As GetClass, but a missing name raises EClassNotFound ("クラス %s が見つかりません").
 const TClassInfo& FindClass(std::string_view name);
+// Every registered class, in the order of registration.
+std::vector<const TClassInfo*> RegisteredClasses();
 
 }  // namespace orvella

@@ -55,8 +55,9 @@ const TClassInfo& TLOBackImage::StaticClassInfo()
 TLOBackImage::TLOBackImage()
 {
     SetLayerGroup(-100);
-    // A new background is plain: white, without frame or blend.
-    fillColor_.SetColor(clWhite);
+    // The fill starts at its own default (solid black), the value a stored
+    // background leaves out; the creation command makes a new one plain
+    // white with Reset.
     for (TColorSpec* color : {&fillColor_, &frameColor_, &blendColor_})
         color->OnChange = [this] { changedAndRepaint(); };
     blendPicture_.OnChange = [this] { changedAndRepaint(); };

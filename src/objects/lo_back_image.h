@@ -49,6 +49,7 @@ public:
 
     // No frame, a solid white fill and no blend picture.
     bool IsPlain() const;
+    // Makes the background plain, as a new face's background is.
     void Reset();
     // The rectangle the fill covers: the object rectangle, or for a picture
     // fill that is not tiled, the picture's clip area grown (proportions

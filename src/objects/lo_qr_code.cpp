@@ -3,11 +3,7 @@
 #include "formats/byte_reader.h"
 #include "formats/byte_writer.h"
 #include "formats/property_table.h"
-#include "graphics/bitmap.h"
-#include "graphics/bitmap_rotate.h"
 #include "graphics/canvas.h"
-#include "graphics/graphic.h"
-#include "graphics/masked_image.h"
 #include "objects/qr_code.h"
 #include "objects/rotated_rect.h"
 
@@ -18,11 +14,6 @@
 namespace orvella {
 
 namespace {
-
-constexpr TColor kKeyColor = 0xF0F0F0;
-// The turned picture is made at one pixel a logical unit, at most this many
-// pixels a side; a larger object gets a coarser picture stretched over it.
-constexpr int32_t kMaxTurnedSide = 4000;
 
 const std::array<const char*, 3> kQRTypeNames = {"sqtDoCoMo", "sqtVodafone", "sqtAU"};
 const std::array<const char*, 3> kQRKindNames = {"sqkTel", "sqkURL", "sqkTEXT"};
@@ -65,9 +56,7 @@ const TClassInfo& TLOQRCode::StaticClassInfo()
     return info;
 }
 
-TLOQRCode::TLOQRCode()
-    : code_(std::make_unique<TQRCode>()), turned_(std::make_unique<TBitmap>()),
-      turnedMask_(std::make_unique<TBitmap>())
+TLOQRCode::TLOQRCode() : code_(std::make_unique<TQRCode>())
 {
     SetBoundsRect({0, 0, 200, 200});
 }
@@ -76,7 +65,6 @@ TLOQRCode::~TLOQRCode() = default;
 
 void TLOQRCode::CodeChanged()
 {
-    turned_->SetSize(0, 0, TPixelFormat::pf24bit);
     Changed();
     Invalidate();
 }
@@ -151,9 +139,6 @@ void TLOQRCode::SetBoundsRect(const TRect& rect)
     if (Rect() == before)
         return;
     rotator_.SetCentre({(Rect().Left + Rect().Right) / 2, (Rect().Top + Rect().Bottom) / 2});
-    if (Rect().Right - Rect().Left != before.Right - before.Left ||
-        Rect().Bottom - Rect().Top != before.Bottom - before.Top)
-        turned_->SetSize(0, 0, TPixelFormat::pf24bit);
     UpdateBounds();
 }
 
@@ -169,34 +154,10 @@ bool TLOQRCode::HitTest(TPoint logical)
 
 void TLOQRCode::Paint(TCanvas& canvas)
 {
-    const TRect rect = Rect();
-    if (rotator_.Angle() == 0) {
-        code_->Draw(canvas, rect);
-        return;
-    }
-    code_->Update();
-    if (!code_->Symbol())
-        return;
-    if (turned_->Width() == 0) {
-        const int64_t width = int64_t(rect.Right) - rect.Left;
-        const int64_t height = int64_t(rect.Bottom) - rect.Top;
-        if (width <= 0 || height <= 0)
-            return;
-        const int64_t longer = std::max(width, height);
-        const int32_t workWidth = int32_t(std::max<int64_t>(1, longer > kMaxTurnedSide ? width * kMaxTurnedSide / longer : width));
-        const int32_t workHeight =
-            int32_t(std::max<int64_t>(1, longer > kMaxTurnedSide ? height * kMaxTurnedSide / longer : height));
-        TBitmap work(workWidth, workHeight);
-        work.Canvas().Brush().Color = kKeyColor;
-        work.Canvas().FillRect({0, 0, workWidth, workHeight});
-        code_->Draw(work.Canvas(), {0, 0, workWidth, workHeight});
-        TBitmap mask;
-        BuildTransparencyMask(work, kKeyColor, mask);
-        RotateBitmapKeepTransparency(work, &mask, *turned_, turnedMask_.get(), rotator_.Angle(),
-                                     {workWidth, workHeight});
-    }
-    if (turned_->Width() > 0)
-        DrawMasked(canvas, RotatedBounds(rect, rotator_), *turned_, *turnedMask_);
+    if (rotator_.Angle() == 0)
+        code_->Draw(canvas, Rect());
+    else
+        code_->DrawTurned(canvas, Rect(), rotator_);
 }
 
 void TLOQRCode::Assign(const TDrawObject& source)
@@ -298,8 +259,7 @@ void TLOQRStd::setField(T& field, const T& value)
 
 void TLOQRStd::regenerate()
 {
-    if (const std::optional<std::string> data = BuildStdQRData(contents_))
-        Code().SetData(*data);
+    Code().SetData(BuildStdQRData(contents_));
     Code().Update();
     CodeChanged();
 }

@@ -15,7 +15,6 @@
 
 namespace orvella {
 
-class TBitmap;
 class TByteReader;
 class TQRCode;
 
@@ -66,8 +65,8 @@ public:
     void* QueryInterface(const TGuid& iid) override;
 
 protected:
-    // After a change of the encoder's input: the turned picture is stale,
-    // the change is reported and the object repainted.
+    // After a change of the encoder's input: the change is reported and the
+    // object repainted.
     void CodeChanged();
 
 private:
@@ -75,9 +74,6 @@ private:
 
     TRotator rotator_;
     std::unique_ptr<TQRCode> code_;
-    // The turned symbol and its mask (white outside the turned square).
-    std::unique_ptr<TBitmap> turned_;
-    std::unique_ptr<TBitmap> turnedMask_;
 };
 
 // "QRData": a 32-bit little-endian length, then that many bytes. A length

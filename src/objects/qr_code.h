@@ -1,7 +1,8 @@
 #pragma once
 // TQRCode: the bytes to encode and the encoding choices of a QR Code symbol,
 // the module matrix built from them and its rendering, one pixel per module
-// with a light margin. Encoding runs again only after a change.
+// with a light margin, or turned as one polygon a run of dark modules.
+// Encoding runs again only after a change.
 
 #include "formats/persistent.h"
 #include "graphics/graphics_types.h"
@@ -16,6 +17,7 @@ namespace orvella {
 
 class TBitmap;
 class TCanvas;
+class TRotator;
 
 class TQRCode : public TPersistent {
     ORVELLA_PERSISTENT(TQRCode)
@@ -70,6 +72,15 @@ public:
     // Update, then the bitmap stretched over the rectangle; nothing without
     // a symbol.
     void Draw(TCanvas& canvas, const TRect& rect);
+    // Update, then the symbol with its quiet zone laid over the rectangle
+    // turned by the rotator: every module is a turned square placed at the
+    // canvas's own resolution, so the symbol is as sharp as it is upright
+    // at any angle and any size. Outside the turned square nothing is drawn.
+    void DrawTurned(TCanvas& canvas, const TRect& rect, const TRotator& rotator);
+
+    // The most bytes of data in the current mode that the level (and the
+    // fixed version, without AutoVersion) can carry.
+    std::size_t Capacity() const;
 
     void Assign(const TQRCode& source);
 

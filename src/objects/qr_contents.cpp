@@ -213,12 +213,11 @@ QString ZenToHanConvert(const QString& text, bool hiraganaToo)
     return result;
 }
 
-std::optional<std::string> BuildStdQRData(const TStdQRContents& contents)
+std::string BuildStdQRData(const TStdQRContents& contents)
 {
     std::string text;  // UTF-8
     switch (contents.Type) {
     case TStdQRType::sqtAU:
-        return std::nullopt;
     case TStdQRType::sqtDoCoMo:
         if (contents.Kind == TStdQRKind::sqkTel)
             return MeCard(contents);

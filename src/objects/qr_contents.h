@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,10 @@ struct TStdQRContents {
     std::vector<std::string> Text;
 };
 
-// The bytes to encode; nothing for sqtAU, which has no format of its own
-// (the object then keeps the bytes it has). Characters CP932 cannot hold
-// become '?'.
-std::optional<std::string> BuildStdQRData(const TStdQRContents& contents);
+// The bytes to encode. sqtAU has no format of its own: its phones read the
+// DoCoMo one (the dialog's "ドコモ(au)"), which it builds. Characters CP932
+// cannot hold become '?'.
+std::string BuildStdQRData(const TStdQRContents& contents);
 
 // The reverse of the text objects' half-width to full-width conversion:
 // full-width symbols, digits, letters and katakana become half-width, a

@@ -5,9 +5,12 @@
 #include "dialogs/qr_code_dialog.h"
 #include "drawing/action_list.h"
 #include "drawing/draw_site.h"
+#include "frame/app_frame.h"
+#include "frame/program_macros.h"
 #include "objects/lo_jan_code.h"
 #include "objects/lo_qr_code.h"
 #include "objects/object_classes.h"
+#include "objects/qr_code.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,24 @@ TEST_F(JANDialog, UnreadableSizePreviewsAtTenAndKeepsTheSize)
     EXPECT_EQ(object->Font().Size(), 14);
 }
 
+TEST_F(JANDialog, ThePreviewOfATurnedCodeStaysUprightThroughEdits)
+{
+    object->SetAngle(30);
+    TfrmJANCodeProperty dialog;
+    int previewAngle = -1;
+    EXPECT_TRUE(Run(dialog, [&](TfrmJANCodeProperty& d) {
+        auto* preview = static_cast<TLOJANCode*>(d.PreviewObject());
+        EXPECT_EQ(preview->GetAngle(), 0);
+        d.CodeEdit()->setText(QStringLiteral("490123456789"));
+        d.ShowFrameBox()->setChecked(true);
+        previewAngle = preview->GetAngle();
+        d.accept();
+    }));
+    EXPECT_EQ(previewAngle, 0);
+    EXPECT_EQ(object->GetAngle(), 30) << "the object keeps its angle";
+    EXPECT_EQ(object->JANCode(), "4901234567894");
+}
+
 TEST_F(JANDialog, ANewObjectGetsTheAddingCaptionAndNoPlace)
 {
     TLOJANCode loose;
@@ -155,8 +176,18 @@ protected:
         owned->SetQRName("Taro");
         object = static_cast<TLOQRStd*>(&site.InsertOwnedObject(std::move(owned)));
         site.AddObject(*object);
+        frame_ = std::make_unique<TAppFrame>();
+        frame_->Macro = ProgramMacroTable();
+        frame_->OnMessageBox = [this](const std::string& text, std::span<const TButtonKind>, int, int) {
+            messages.push_back(text);
+            return int(mrOk);
+        };
     }
-    void TearDown() override { ActionList().Clear(); }
+    void TearDown() override
+    {
+        ActionList().Clear();
+        frame_.reset();
+    }
 
     bool Run(TfrmQRCodeProperty& dialog, const std::function<void(TfrmQRCodeProperty&)>& act)
     {
@@ -167,6 +198,10 @@ protected:
     using F = TfrmQRCodeProperty;
     TDrawSite site;
     TLOQRStd* object = nullptr;
+    std::vector<std::string> messages;
+
+private:
+    std::unique_ptr<TAppFrame> frame_;
 };
 
 TEST_F(QRDialog, PhoneBookEditsCommitAsOneStep)
@@ -252,6 +287,89 @@ TEST_F(QRDialog, ALinkedFieldIsReadOnlyAndItsLinkIsStored)
     EXPECT_EQ(object->QRTel2ID, 30);
     EXPECT_FALSE(object->AutoMask());
     EXPECT_EQ(object->MaskNo(), 6);
+}
+
+TEST_F(QRDialog, ContentsTooLongForAnySymbolAreRefusedWithAMessage)
+{
+    // A version-40 symbol at level M holds 2331 bytes; the line and its CR LF
+    // are 2402.
+    const QString tooLong(2400, QLatin1Char('a'));
+    TfrmQRCodeProperty dialog;
+    bool refused = false;
+    EXPECT_TRUE(Run(dialog, [&](TfrmQRCodeProperty& d) {
+        d.KindButton(TStdQRKind::sqkTEXT)->click();
+        d.TextEdit()->setPlainText(tooLong);
+        d.Pages()->setCurrentIndex(1);
+        d.accept();
+        refused = d.isVisible();
+        EXPECT_EQ(d.Pages()->currentIndex(), 0) << "back on the contents page";
+        d.TextEdit()->setPlainText(tooLong.left(2000));
+        d.accept();
+        if (d.isVisible())
+            d.reject();
+    }));
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("データが多すぎてQRコードにできません（2402バイト、最大2331バイト）"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(object->Data(), std::string(2000, 'a') + "\r\n");
+    object->Code().Update();
+    EXPECT_TRUE(object->Code().Symbol());
+}
+
+TEST_F(QRDialog, AStoredAUCodeIsEditedInTheDoCoMoFormatAndKeepsItsType)
+{
+    object->SetQRType(TStdQRType::sqtAU);
+    object->SetData("stored bytes");
+    {
+        // OK without a change leaves the object as it was read.
+        TfrmQRCodeProperty untouched;
+        EXPECT_TRUE(Run(untouched, [](TfrmQRCodeProperty& d) { d.accept(); }));
+        EXPECT_EQ(object->Data(), "stored bytes");
+        EXPECT_EQ(ActionList().Count(), 0u);
+    }
+    TfrmQRCodeProperty dialog;
+    EXPECT_TRUE(Run(dialog, [](TfrmQRCodeProperty& d) {
+        EXPECT_EQ(d.CarrierBox()->currentIndex(), 0) << "shown as the DoCoMo choice";
+        EXPECT_EQ(d.LevelBox()->count(), 4);
+        EXPECT_TRUE(d.SplitNameBox()->isEnabled());
+        d.FieldEdit(F::qfName)->setText(QStringLiteral("Yamada Jiro"));
+        d.SplitNameBox()->setChecked(true);
+        d.accept();
+    }));
+    EXPECT_EQ(object->Data(), "MECARD:N:Yamada,Jiro;;");
+    EXPECT_EQ(object->QRType(), TStdQRType::sqtAU);
+    EXPECT_EQ(ActionList().Count(), 1u);
+}
+
+TEST_F(QRDialog, TypedFieldsComeBackInTheirOwnHistories)
+{
+    {
+        TfrmQRCodeProperty dialog;
+        EXPECT_TRUE(Run(dialog, [](TfrmQRCodeProperty& d) {
+            d.FieldEdit(F::qfName)->setText(QStringLiteral("山田 花子"));
+            d.FieldEdit(F::qfTel1)->setText(QStringLiteral("03-1111-2222"));
+            // A field linked to a profile item shows it; it was not typed.
+            d.LinkBox(F::qfTel2)->setCurrentIndex(d.LinkBox(F::qfTel2)->findData(30));
+            d.FieldEdit(F::qfTel2)->setText(QStringLiteral("linked"));
+            d.accept();
+        }));
+    }
+    TfrmQRCodeProperty dialog;
+    EXPECT_TRUE(Run(dialog, [](TfrmQRCodeProperty& d) {
+        EXPECT_EQ(d.FieldEdit(F::qfName)->text(), QStringLiteral("山田 花子")) << "the object's value, not a suggestion";
+        EXPECT_EQ(d.HistoryBox(F::qfName)->findText(QStringLiteral("山田 花子")), 0);
+        EXPECT_EQ(d.HistoryBox(F::qfTel2)->findText(QStringLiteral("linked")), -1);
+        EXPECT_EQ(d.HistoryBox(F::qfEmail1)->findText(QStringLiteral("03-1111-2222")), -1) << "each field its own";
+        EXPECT_TRUE(d.FieldEdit(F::qfTel2)->isReadOnly());
+        d.FieldEdit(F::qfTel1)->clear();
+        const int at = d.HistoryBox(F::qfTel1)->findText(QStringLiteral("03-1111-2222"));
+        EXPECT_EQ(at, 0);
+        d.HistoryBox(F::qfTel1)->setCurrentIndex(at);
+        d.accept();
+    }));
+    EXPECT_EQ(object->QRTel1(), "03-1111-2222");
 }
 
 }  // namespace

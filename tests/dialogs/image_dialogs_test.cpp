@@ -234,6 +234,7 @@ TEST_F(ImageDialogs, TheDesignersOpenTheirDialogs)
 TEST_F(ImageDialogs, TheBackgroundDialogIsOneStepNamedForTheBackground)
 {
     auto owned = std::make_unique<TLOBackImage>();
+    owned->Reset();
     owned->SetBoundsRect({0, 0, 1200, 1200});
     TLOBackImage& background = place(std::move(owned));
     TfrmBackgroundColors dialog;

@@ -436,6 +436,7 @@ TEST_F(PictureObjects, AnUntiledPictureFillCoversTheFaceKeepingItsProportions)
 {
     TLOBackImage background;
     background.SetBoundsRect({0, 0, 400, 200});
+    background.Reset();
     EXPECT_TRUE(background.IsPlain());
     solidPicture(background.FillColor().ImageData().Picture(), 100, 100, kBlue);
     background.FillColor().SetKind(TColorSpecKind::cskBitmap);
@@ -588,6 +589,7 @@ TEST_F(PictureObjects, AnEditedBackgroundInAFaceStreamComesBackPlainAndFitted)
     EXPECT_EQ(background.FillColor().Color(), kBlue);
 
     TLOBackImage plain;
+    plain.Reset();
     TDOList alone;
     alone.Add(plain);
     bool empty = false;
@@ -631,11 +633,13 @@ TEST_F(PictureObjects, FreePascalReadsEachClassInItsPropertyOrder)
     image.SetWizInputEnable(true);
     TLOBackImage background;
     background.SetBlendRatio(40);
+    background.FillColor().SetColor(kBlue);
     background.SetFrameWidth(30);
     background.FrameColor().SetColor(kGreen);
     background.BlendColor().SetColor(kBlue);
     solidPicture(background.BlendPicture(), 2, 2, clWhite);
     TLOBackImage2004 edited;
+    edited.FillColor().SetColor(kGreen);
     edited.FillBackImage().SetReverseHorz(true);
     TLOAlphaMask mask;
     mask.SetAngle(20);

@@ -64,9 +64,7 @@ class StdQRContents : public ::testing::TestWithParam<ContentsCase> {};
 TEST_P(StdQRContents, BuildTheCarrierFormat)
 {
     const ContentsCase& c = GetParam();
-    const auto data = BuildStdQRData(c.contents);
-    ASSERT_TRUE(data) << c.what;
-    EXPECT_EQ(*data, c.want) << c.what;
+    EXPECT_EQ(BuildStdQRData(c.contents), c.want) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,18 +117,31 @@ INSTANTIATE_TEST_SUITE_P(
                      }(),
                      sjis("一行目\r\n\r\nline 3\r\n")}));
 
-TEST(StdQRContents, TheAUTypeBuildsNothingAndTheObjectKeepsItsBytes)
+// The au type has no format of its own; its phones read the DoCoMo one.
+// A stored object of that type keeps the bytes it was read with, and its
+// fields change the symbol once they are edited.
+TEST(StdQRContents, TheAUTypeBuildsTheDoCoMoFormatAndItsFieldsChangeTheSymbol)
 {
-    TStdQRContents c = phoneBook(TStdQRType::sqtAU, "Taro");
-    EXPECT_FALSE(BuildStdQRData(c));
+    for (TStdQRContents c : {phoneBook(TStdQRType::sqtAU, "Yamada Taro", true),
+                             web(TStdQRType::sqtAU, "Orvella", "http://example.jp/")}) {
+        const std::string au = BuildStdQRData(c);
+        c.Type = TStdQRType::sqtDoCoMo;
+        EXPECT_EQ(au, BuildStdQRData(c));
+    }
 
-    TLOQRStd object;
-    object.SetQRName("Taro");
-    const std::string before = object.Data();
-    EXPECT_EQ(before, "MECARD:N:Taro;;");
-    object.SetQRType(TStdQRType::sqtAU);
-    object.SetQRName("Jiro");
-    EXPECT_EQ(object.Data(), before);
+    RegisterObjectClasses();
+    TLOQRStd stored;
+    ReadComponent(ObjectTextToBinary("object TLOQRStd\n"
+                                     "  QRType = sqtAU\n"
+                                     "  QRName = 'Taro'\n"
+                                     "  QRData = {03000000616263}\n"
+                                     "end\n"),
+                  stored);
+    EXPECT_EQ(stored.QRType(), TStdQRType::sqtAU);
+    EXPECT_EQ(stored.Data(), "abc") << "the stored bytes are what the symbol carries";
+    stored.SetQRName("Jiro");
+    EXPECT_EQ(stored.Data(), "MECARD:N:Jiro;;");
+    EXPECT_EQ(stored.QRType(), TStdQRType::sqtAU);
 }
 
 TEST(ZenToHan, IsTheReverseOfTheDisplayConversion)
