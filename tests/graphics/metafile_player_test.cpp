@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -321,6 +322,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, MetafilePlays, ::testing::Values(
                                        WmfBrush(kBlue), WmfRecord(META_SELECTOBJECT, {0}),
                                        WmfRecord(META_SELECTOBJECT, {1}), WmfRecord(META_RECTANGLE, {20, 20, 0, 0})}),
              {{5, 5, kBlue}}},
+    // Freed slots are handed out lowest first, whatever order they were
+    // freed in, and only then does the table grow: blue takes 0, black 2,
+    // lime 4.
+    PlayCase{"LowestFreeSlotFirst",
+             Wmf(40, 40, {WmfBrush(kRed), WmfBrush(kRed), WmfBrush(kRed), WmfNullPen(),
+                          WmfRecord(META_DELETEOBJECT, {0}), WmfRecord(META_DELETEOBJECT, {2}), WmfBrush(kBlue),
+                          WmfBrush(kBlack), WmfBrush(clLime), WmfRecord(META_SELECTOBJECT, {3}),
+                          WmfRecord(META_SELECTOBJECT, {0}), WmfRecord(META_RECTANGLE, {40, 10, 0, 0}),
+                          WmfRecord(META_SELECTOBJECT, {2}), WmfRecord(META_RECTANGLE, {40, 20, 0, 10}),
+                          WmfRecord(META_SELECTOBJECT, {4}), WmfRecord(META_RECTANGLE, {40, 30, 0, 20}),
+                          WmfRecord(META_SELECTOBJECT, {1}), WmfRecord(META_RECTANGLE, {40, 40, 0, 30})}),
+             {{5, 5, kBlue}, {15, 5, kBlack}, {25, 5, clLime}, {35, 5, kRed}}},
     // The window is what maps onto the picture: 400 units across 40 pixels.
     PlayCase{"Window", Wmf(40, 40, {WmfRecord(META_SETWINDOWORG, {-200, -200}), WmfRecord(META_SETWINDOWEXT, {400, 400}),
                                     WmfNullPen(), WmfBrush(kBlue), WmfRecord(META_SELECTOBJECT, {0}),
@@ -531,6 +544,33 @@ TEST(MetafileDamage, NeverReadsPastTheBytes)
     // The canvas's own state is as it was.
     EXPECT_EQ(bitmap.Canvas().MapMode(), MM_TEXT);
     EXPECT_FALSE(bitmap.Canvas().ClipRegion().has_value());
+}
+
+// A Windows metafile of 200,000 create records (1.2 MB) fills the object
+// table and keeps creating: each record finds its slot without walking
+// the table, so it plays at once, and the table still works afterwards.
+TEST(MetafileDamage, ManyCreateRecordsPlayAtOnce)
+{
+    constexpr uint16_t META_CREATEPALETTE = 0x00F7;
+    const std::string create = WmfRecord(META_CREATEPALETTE, {});
+    std::vector<std::string> records(200000, create);
+    // The table is full: a freed slot is the only place for the red brush.
+    records.push_back(WmfNullPen());
+    records.push_back(WmfRecord(META_DELETEOBJECT, {70}));
+    records.push_back(WmfBrush(kRed));
+    records.push_back(WmfRecord(META_DELETEOBJECT, {71}));
+    records.push_back(WmfNullPen());
+    records.push_back(WmfRecord(META_SELECTOBJECT, {70}));
+    records.push_back(WmfRecord(META_SELECTOBJECT, {71}));
+    records.push_back(WmfRecord(META_RECTANGLE, {40, 40, 0, 0}));
+    const std::string bytes = Wmf(40, 40, records);
+    EXPECT_GT(bytes.size(), std::size_t(1200000));
+    TBitmap bitmap;
+    const auto start = std::chrono::steady_clock::now();
+    Play(bytes, bitmap);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(bitmap.GetPixelColor(20, 20), kRed);
 }
 
 // Drawing stays inside the destination rectangle even when the records
