@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace orvella::test {
@@ -96,13 +97,15 @@ std::string FramedSquare()
 }
 
 // A 2 x 2 picture: red, blue on top; blue, red below; stretched to 20 x 20 at (10, 10).
-std::string StretchedDib()
+// The source part and the record type may be given otherwise.
+std::string StretchedDib(int32_t sx = 0, int32_t sy = 0, int32_t sw = 2, int32_t sh = 2,
+                         uint32_t type = EMR_STRETCHDIBITS)
 {
     std::string bits;
     const std::string header = Dib24(2, 2, {kRed, kBlue, kBlue, kRed}, &bits);
     std::string body(16, '\0');
     const uint32_t offHeader = 80, offBits = offHeader + uint32_t(header.size());
-    for (int32_t v : {10, 10, 0, 0, 2, 2})
+    for (int32_t v : {10, 10, sx, sy, sw, sh})
         PutLe(body, uint32_t(v));
     PutLe(body, offHeader);
     PutLe(body, uint32_t(header.size()));
@@ -112,12 +115,13 @@ std::string StretchedDib()
     PutLe(body, 0x00CC0020);  // SRCCOPY
     PutLe(body, 20);
     PutLe(body, 20);
-    return EmfRecordBytes(EMR_STRETCHDIBITS, body + header + bits);
+    return EmfRecordBytes(type, body + header + bits);
 }
 
 // The 2 x 2 picture of StretchedDib through a transparent colour (type 116)
-// or with its opacity (type 114, 32 bits, alpha 0 where blue).
-std::string SeeThroughBlit(uint32_t type)
+// or with its opacity (type 114, 32 bits, alpha 0 where blue), all of it
+// unless another source part is given.
+std::string SeeThroughBlit(uint32_t type, int32_t sx = 0, int32_t sy = 0, int32_t sw = 2, int32_t sh = 2)
 {
     std::string header, bits;
     if (type == 116) {
@@ -135,15 +139,15 @@ std::string SeeThroughBlit(uint32_t type)
     }
     std::string body(16, '\0');
     const uint32_t operation = type == 116 ? kBlue : 0x01FF0000;  // AC_SRC_ALPHA, fully opaque
-    for (uint32_t v : {10u, 10u, 20u, 20u, operation, 0u, 0u})
+    for (uint32_t v : {10u, 10u, 20u, 20u, operation, uint32_t(sx), uint32_t(sy)})
         PutLe(body, v);
     body += std::string(24 + 8, '\0');
     PutLe(body, 108);
     PutLe(body, uint32_t(header.size()));
     PutLe(body, 108 + uint32_t(header.size()));
     PutLe(body, uint32_t(bits.size()));
-    PutLe(body, 2);
-    PutLe(body, 2);
+    PutLe(body, uint32_t(sw));
+    PutLe(body, uint32_t(sh));
     return EmfRecordBytes(type, body + header + bits);
 }
 
@@ -571,6 +575,42 @@ TEST(MetafileDamage, ManyCreateRecordsPlayAtOnce)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(bitmap.GetPixelColor(20, 20), kRed);
+}
+
+// Source offsets and sizes of the block transfers at the ends of the
+// 32-bit range: their sums overflow in 32 bits (which the sanitizer build
+// stops at), so the part is checked in 64 bits and, lying outside the
+// bitmap, draws nothing; the records after still play.
+TEST(MetafileDamage, SourcePartsAtTheEndsOfTheRangeDrawNothing)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Part {
+        int32_t sx, sy, sw, sh;
+    };
+    const std::vector<Part> parts = {{kMax - 1, 0, 2, 2}, {0, kMax, 2, 2},    {1, 0, kMax, 2},  {0, 1, 2, kMax},
+                                     {kMax, kMax, kMax, kMax}, {kMin, 0, 2, 2}, {0, kMin, 2, 2}, {0, 0, kMin, 2},
+                                     {-1, 0, 2, 2},          {1, 1, 2, 2},     {0, 0, 0, 2}};
+    for (const Part& p : parts) {
+        SCOPED_TRACE(testing::Message() << p.sx << "," << p.sy << " " << p.sw << "x" << p.sh);
+        for (uint32_t type : {114u, 116u}) {
+            TBitmap bitmap;
+            Play(Emf(40, 40, {Brush(1, kBlack), NoPen(), EmfRecord(EMR_RECTANGLE, {-10, -10, 60, 30}),
+                              SeeThroughBlit(type, p.sx, p.sy, p.sw, p.sh), Brush(2, kRed),
+                              EmfRecord(EMR_RECTANGLE, {-10, 30, 60, 60})}),
+                 bitmap);
+            EXPECT_EQ(bitmap.GetPixelColor(15, 15), kBlack) << type;
+            EXPECT_EQ(bitmap.GetPixelColor(15, 35), kRed) << type;
+        }
+        // The other transfers stretch what part of the bitmap there is; they
+        // must neither overflow nor stop the records after them.
+        for (uint32_t type : {uint32_t(EMR_STRETCHDIBITS), 80u}) {
+            TBitmap bitmap;
+            Play(Emf(40, 40, {StretchedDib(p.sx, p.sy, p.sw, p.sh, type), Brush(2, kRed), NoPen(),
+                              EmfRecord(EMR_RECTANGLE, {-10, 30, 60, 60})}),
+                 bitmap);
+            EXPECT_EQ(bitmap.GetPixelColor(15, 35), kRed) << type;
+        }
+    }
 }
 
 // Drawing stays inside the destination rectangle even when the records
