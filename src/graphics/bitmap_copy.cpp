@@ -21,7 +21,11 @@ void ConvertTo24(const TBitmap& source, TBitmap& target)
         CopyBitmap(source, target);
         return;
     }
-    TBitmap converted(source.Width(), source.Height(), TPixelFormat::pf24bit);
+    // Converted in place of the target when it is another bitmap: a large
+    // picture is then held twice, not three times.
+    TBitmap scratch;
+    TBitmap& converted = &source == &target ? scratch : target;
+    converted.SetSize(source.Width(), source.Height(), TPixelFormat::pf24bit);
     for (int32_t y = 0; y < source.Height(); ++y) {
         const uint8_t* in = source.Row(y);
         uint8_t* out = converted.Row(y);
@@ -36,7 +40,8 @@ void ConvertTo24(const TBitmap& source, TBitmap& target)
             }
         }
     }
-    CopyBitmap(converted, target);
+    if (&converted != &target)
+        CopyBitmap(converted, target);
 }
 
 }  // namespace orvella

@@ -11,12 +11,14 @@
 
 namespace orvella {
 
-void CheckPictureSize(int64_t width, int64_t height, const char* what)
+void CheckPictureSize(int64_t width, int64_t height, const char* what, int64_t maxPixels)
 {
     if (width <= 0 || height <= 0)
         throw EInvalidGraphic(std::string(what) + ": the picture has no pixels");
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
-        throw EInvalidGraphic(std::string(what) + ": the picture is too large");
+    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > maxPixels)
+        throw EInvalidGraphic(std::string(what) + ": 画像が大きすぎます (" + std::to_string(width) + " × " +
+                              std::to_string(height) + " 画素。扱えるのは一辺 " + std::to_string(kMaxPictureSide) +
+                              " 画素、全体で " + std::to_string(maxPixels / 10000) + " 万画素までです)");
 }
 
 namespace {

@@ -552,9 +552,13 @@ void TEmfPlayer::record(uint32_t type, std::string_view data)
         bool bottomUp = true;
         if (!bitmapAt(data, offHeader, sizeHeader, offBits, sizeBits, bitmap, bottomUp))
             break;
-        const TRect from = IntersectRect({sx, sy, sx + sw, sy + sh}, {0, 0, bitmap.Width(), bitmap.Height()});
-        if (from.IsEmpty() || from != TRect{sx, sy, sx + sw, sy + sh})
+        // The source part lies wholly inside the bitmap. Offsets and sizes
+        // are any 32-bit values a file holds: their sums are taken in 64
+        // bits, where they cannot overflow.
+        const int64_t right = int64_t(sx) + sw, bottom = int64_t(sy) + sh;
+        if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || right > bitmap.Width() || bottom > bitmap.Height())
             break;
+        const TRect from{sx, sy, int32_t(right), int32_t(bottom)};
         const uint8_t constantAlpha = uint8_t(operation >> 16);
         const bool perPixel = type == ALPHABLEND && (operation >> 24 & 1) && bitmap.PixelFormat() == TPixelFormat::pf32bit;
         if (type == ALPHABLEND && constantAlpha < 128)

@@ -8,41 +8,31 @@
 #include "graphics/jpeg_codec.h"
 #include "graphics/metafile_player.h"
 #include "graphics/picture_error.h"
+#include "graphics/picture_scale.h"
 #include "graphics/png_codec.h"
 #include "graphics/safety_bitmap.h"
 #include "platform/win_math.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvella {
 
-void TEncodedImage::Take(std::string_view bytes, TBitmap& decoded, bool hasAlpha)
-{
-    bytes_.assign(bytes);
-    CopyBitmap(decoded, pixels_);
-    hasAlpha_ = hasAlpha;
-    Changed();
-}
+namespace {
 
-void TEncodedImage::CopyTo(TEncodedImage& other) const
+// The pixels of an encoded image on white, as drawing them onto a label
+// leaves them; see-through parts white.
+void compositeOverWhite(const TBitmap& pixels, bool hasAlpha, TBitmap& target)
 {
-    other.bytes_ = bytes_;
-    CopyBitmap(pixels_, other.pixels_);
-    other.hasAlpha_ = hasAlpha_;
-}
-
-void TEncodedImage::RenderTo24(TBitmap& target) const
-{
-    if (pixels_.PixelFormat() != TPixelFormat::pf32bit || !hasAlpha_) {
-        ConvertTo24(pixels_, target);
+    if (pixels.PixelFormat() != TPixelFormat::pf32bit || !hasAlpha) {
+        ConvertTo24(pixels, target);
         return;
     }
-    // Over white, the background a label starts from.
-    target.SetSize(pixels_.Width(), pixels_.Height(), TPixelFormat::pf24bit);
-    for (int32_t y = 0; y < pixels_.Height(); ++y) {
-        const uint8_t* in = pixels_.Row(y);
+    target.SetSize(pixels.Width(), pixels.Height(), TPixelFormat::pf24bit);
+    for (int32_t y = 0; y < pixels.Height(); ++y) {
+        const uint8_t* in = pixels.Row(y);
         uint8_t* out = target.Row(y);
-        for (int32_t x = 0; x < pixels_.Width(); ++x) {
+        for (int32_t x = 0; x < pixels.Width(); ++x) {
             const int alpha = in[4 * x + 3];
             for (int c = 0; c < 3; ++c)
                 out[3 * x + c] = uint8_t((in[4 * x + c] * alpha + 255 * (255 - alpha) + 127) / 255);
@@ -50,15 +40,69 @@ void TEncodedImage::RenderTo24(TBitmap& target) const
     }
 }
 
-void TEncodedImage::RenderMask(TBitmap& mask) const
+// White where the opacity is below a half.
+void alphaMask(const TBitmap& pixels, bool hasAlpha, TBitmap& mask)
 {
-    mask.SetSize(pixels_.Width(), pixels_.Height(), TPixelFormat::pf24bit);
-    if (!hasAlpha_ || pixels_.PixelFormat() != TPixelFormat::pf32bit)
+    mask.SetSize(pixels.Width(), pixels.Height(), TPixelFormat::pf24bit);
+    if (!hasAlpha || pixels.PixelFormat() != TPixelFormat::pf32bit)
         return;
-    for (int32_t y = 0; y < pixels_.Height(); ++y)
-        for (int32_t x = 0; x < pixels_.Width(); ++x)
-            if (pixels_.Row(y)[4 * x + 3] < 128)
+    for (int32_t y = 0; y < pixels.Height(); ++y)
+        for (int32_t x = 0; x < pixels.Width(); ++x)
+            if (pixels.Row(y)[4 * x + 3] < 128)
                 std::memset(mask.Row(y) + 3 * x, 0xFF, 3);
+}
+
+const std::shared_ptr<const TBitmap>& noPixels()
+{
+    static const std::shared_ptr<const TBitmap> empty = std::make_shared<const TBitmap>();
+    return empty;
+}
+
+}  // namespace
+
+TEncodedImage::TEncodedImage() : pixels_(noPixels()) {}
+
+void TEncodedImage::Take(std::string_view bytes, std::shared_ptr<const TBitmap> decoded, bool hasAlpha)
+{
+    bytes_.assign(bytes);
+    pixels_ = std::move(decoded);
+    hasAlpha_ = hasAlpha;
+    Changed();
+}
+
+void TEncodedImage::CopyTo(TEncodedImage& other) const
+{
+    other.bytes_ = bytes_;
+    other.pixels_ = pixels_;
+    other.hasAlpha_ = hasAlpha_;
+}
+
+void TEncodedImage::Reset()
+{
+    bytes_.clear();
+    pixels_ = noPixels();
+    hasAlpha_ = false;
+}
+
+void TEncodedImage::RenderTo24(TBitmap& target) const { compositeOverWhite(*pixels_, hasAlpha_, target); }
+
+void TEncodedImage::RenderMask(TBitmap& mask) const { alphaMask(*pixels_, hasAlpha_, mask); }
+
+void TEncodedImage::RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const
+{
+    if (width == Width() && height == Height()) {
+        RenderTo24(image);
+        if (mask)
+            RenderMask(*mask);
+        return;
+    }
+    // Averaged with the opacity, then laid on white: see-through pixels
+    // lend no colour to the edge of what shows.
+    TBitmap reduced;
+    AverageInto(*pixels_, reduced, width, height, hasAlpha_);
+    compositeOverWhite(reduced, hasAlpha_, image);
+    if (mask)
+        alphaMask(reduced, hasAlpha_, *mask);
 }
 
 void TEncodedImage::Draw(TCanvas& canvas, const TRect& rect) const
@@ -68,8 +112,8 @@ void TEncodedImage::Draw(TCanvas& canvas, const TRect& rect) const
         return;
     }
     TBitmap image, mask;
-    RenderTo24(image);
-    RenderMask(mask);
+    const TSize size = PrescaledSize({Width(), Height()}, DeviceSizeOf(canvas, rect));
+    RenderSized(image, &mask, size.cx, size.cy);
     DrawMasked(canvas, rect, image, mask);
 }
 
@@ -84,9 +128,9 @@ std::unique_ptr<TGraphic> TSafetyJPEGImage::Clone() const
 
 void TSafetyJPEGImage::LoadFromBytes(std::string_view bytes)
 {
-    TBitmap decoded;
-    DecodeJpeg(bytes, decoded);
-    Take(bytes, decoded, false);
+    auto decoded = std::make_shared<TBitmap>();
+    DecodeJpeg(bytes, *decoded);
+    Take(bytes, std::move(decoded), false);
 }
 
 void TSafetyJPEGImage::ReadData(std::string_view data)
@@ -99,8 +143,7 @@ void TSafetyJPEGImage::ReadData(std::string_view data)
         throw EInvalidGraphic("不正なJPEGデータです: 長さが不正です");
     }
     if (size == 0) {
-        bytes_.clear();
-        pixels_.SetSize(0, 0, TPixelFormat::pf24bit);
+        Reset();
         Changed();
         return;
     }
@@ -128,10 +171,10 @@ std::unique_ptr<TGraphic> TPNGImage::Clone() const
 
 void TPNGImage::LoadFromBytes(std::string_view bytes)
 {
-    TBitmap decoded;
+    auto decoded = std::make_shared<TBitmap>();
     bool hasAlpha = false;
-    DecodePng(bytes, decoded, hasAlpha);
-    Take(bytes, decoded, hasAlpha);
+    DecodePng(bytes, *decoded, hasAlpha);
+    Take(bytes, std::move(decoded), hasAlpha);
 }
 
 std::unique_ptr<TGraphic> TGIFImage::Clone() const
@@ -146,7 +189,8 @@ void TGIFImage::LoadFromBytes(std::string_view bytes)
     TBitmap indexed;
     int transparentIndex = -1;
     DecodeGif(bytes, indexed, transparentIndex);
-    TBitmap decoded(indexed.Width(), indexed.Height(), TPixelFormat::pf32bit);
+    auto pixels = std::make_shared<TBitmap>(indexed.Width(), indexed.Height(), TPixelFormat::pf32bit);
+    TBitmap& decoded = *pixels;
     for (int32_t y = 0; y < indexed.Height(); ++y)
         for (int32_t x = 0; x < indexed.Width(); ++x) {
             const uint8_t index = indexed.Row(y)[x];
@@ -157,7 +201,7 @@ void TGIFImage::LoadFromBytes(std::string_view bytes)
             p[2] = GetRValue(c);
             p[3] = index == transparentIndex ? 0 : 255;
         }
-    Take(bytes, decoded, transparentIndex >= 0);
+    Take(bytes, std::move(pixels), transparentIndex >= 0);
 }
 
 std::unique_ptr<TGraphic> TIcon::Clone() const
@@ -169,7 +213,8 @@ std::unique_ptr<TGraphic> TIcon::Clone() const
 
 void TIcon::LoadFromBytes(std::string_view bytes)
 {
-    TBitmap decoded;
+    auto pixels = std::make_shared<TBitmap>();
+    TBitmap& decoded = *pixels;
     try {
         TByteReader in(bytes);
         if (in.ReadU16() != 0 || in.ReadU16() != 1)
@@ -209,7 +254,7 @@ void TIcon::LoadFromBytes(std::string_view bytes)
     } catch (const EReadError&) {
         throw EInvalidGraphic("不正なアイコンです: データが足りません");
     }
-    Take(bytes, decoded, true);
+    Take(bytes, std::move(pixels), true);
 }
 
 std::unique_ptr<TGraphic> TMetafile::Clone() const
@@ -268,7 +313,7 @@ void TMetafile::LoadFromBytes(std::string_view bytes)
         width = -width;
     if (height < 0)
         height = -height;
-    CheckPictureSize(width, height, "メタファイル");
+    CheckPictureSize(width, height, "メタファイル", kMaxMetafilePixels);
     bytes_.assign(bytes);
     width_ = width;
     height_ = height;
@@ -299,24 +344,33 @@ void TMetafile::WriteData(std::string& out) const
 
 void TMetafile::RenderTo24(TBitmap& target) const
 {
-    target.SetSize(width_, height_, TPixelFormat::pf24bit);
-    std::memset(target.Bits(), 0xFF, target.ByteCount());
-    PlayMetafile(target.Canvas(), bytes_, {0, 0, width_, height_});
+    const TSize size = FitPixelBudget({width_, height_}, kMaxRenderPixels);
+    RenderSized(target, nullptr, size.cx, size.cy);
 }
 
 void TMetafile::RenderMask(TBitmap& mask) const
 {
-    // Played once on white and once on black: where the two differ, the
-    // background shows through.
-    TBitmap onBlack;
-    RenderTo24(mask);
-    onBlack.SetSize(width_, height_, TPixelFormat::pf24bit);
-    PlayMetafile(onBlack.Canvas(), bytes_, {0, 0, width_, height_});
-    for (int32_t y = 0; y < height_; ++y) {
-        uint8_t* row = mask.Row(y);
-        const uint8_t* black = onBlack.Row(y);
-        for (int32_t x = 0; x < width_; ++x) {
-            const bool seeThrough = std::memcmp(row + 3 * x, black + 3 * x, 3) != 0;
+    TBitmap image;
+    const TSize size = FitPixelBudget({width_, height_}, kMaxRenderPixels);
+    RenderSized(image, &mask, size.cx, size.cy);
+}
+
+void TMetafile::RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const
+{
+    image.SetSize(std::max(width, 0), std::max(height, 0), TPixelFormat::pf24bit);
+    std::memset(image.Bits(), 0xFF, image.ByteCount());
+    PlayMetafile(image.Canvas(), bytes_, {0, 0, width, height});
+    if (!mask)
+        return;
+    // Played once more on black: where the two differ, the background
+    // shows through.
+    mask->SetSize(image.Width(), image.Height(), TPixelFormat::pf24bit);
+    PlayMetafile(mask->Canvas(), bytes_, {0, 0, width, height});
+    for (int32_t y = 0; y < image.Height(); ++y) {
+        uint8_t* row = mask->Row(y);
+        const uint8_t* white = image.Row(y);
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            const bool seeThrough = std::memcmp(row + 3 * x, white + 3 * x, 3) != 0;
             std::memset(row + 3 * x, seeThrough ? 0xFF : 0x00, 3);
         }
     }

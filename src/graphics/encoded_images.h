@@ -5,29 +5,35 @@
 
 #include "graphics/graphic.h"
 
+#include <memory>
+
 namespace orvella {
 
 // Keeps the encoded bytes and the decoded pixels (32-bit, fourth byte the
-// opacity, or 24-bit).
+// opacity, or 24-bit). The pixels never change once decoded: copies of the
+// graphic (the filter chain makes several) share them.
 class TEncodedImage : public TGraphic {
 public:
+    TEncodedImage();
     bool Empty() const override { return bytes_.empty(); }
-    int32_t Width() const override { return pixels_.Width(); }
-    int32_t Height() const override { return pixels_.Height(); }
+    int32_t Width() const override { return pixels_->Width(); }
+    int32_t Height() const override { return pixels_->Height(); }
     std::string SaveToBytes() const override { return bytes_; }
     void RenderTo24(TBitmap& target) const override;
     bool HasTransparentParts() const override { return hasAlpha_; }
     void RenderMask(TBitmap& mask) const override;
+    void RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const override;
     void Draw(TCanvas& canvas, const TRect& rect) const override;
     const std::string& Bytes() const { return bytes_; }
-    const TBitmap& Pixels() const { return pixels_; }
+    const TBitmap& Pixels() const { return *pixels_; }
 
 protected:
-    void Take(std::string_view bytes, TBitmap& decoded, bool hasAlpha);
+    void Take(std::string_view bytes, std::shared_ptr<const TBitmap> decoded, bool hasAlpha);
     void CopyTo(TEncodedImage& other) const;
+    void Reset();
 
     std::string bytes_;
-    TBitmap pixels_;
+    std::shared_ptr<const TBitmap> pixels_;
     bool hasAlpha_ = false;
 };
 
@@ -85,8 +91,13 @@ public:
     // 32-bit size counting itself, then the metafile.
     void ReadData(std::string_view data) override;
     void WriteData(std::string& out) const override;
-    // Plays the records on white at the picture's own size.
+    // Plays the records on white at the picture's own size, or, for a
+    // picture whose header asks for more pixels than a rendering may have,
+    // at the largest size of its shape within that budget.
     void RenderTo24(TBitmap& target) const override;
+    // Plays the records at that size: on white, and for the mask once more
+    // on black.
+    void RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const override;
     // Plays the records straight onto the canvas, stretched into rect;
     // what no record paints is left as it was.
     void Draw(TCanvas& canvas, const TRect& rect) const override;

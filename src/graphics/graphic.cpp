@@ -7,6 +7,8 @@
 #include "graphics/gif_codec.h"
 #include "graphics/jpeg_codec.h"
 #include "graphics/picture_error.h"
+#include "graphics/picture_scale.h"
+#include "graphics/rect_utils.h"
 #include "graphics/png_codec.h"
 #include "graphics/safety_bitmap.h"
 #include "platform/zlib_container.h"
@@ -24,12 +26,45 @@ void TGraphic::RenderMask(TBitmap& mask) const
     mask.SetSize(Width(), Height(), TPixelFormat::pf24bit);
 }
 
+void TGraphic::RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const
+{
+    const bool ownSize = width == Width() && height == Height();
+    if (ownSize) {
+        RenderTo24(image);
+    } else {
+        TBitmap full;
+        RenderTo24(full);
+        AverageInto(full, image, width, height);
+    }
+    if (!mask)
+        return;
+    if (!HasTransparentParts()) {
+        mask->SetSize(image.Width(), image.Height(), TPixelFormat::pf24bit);
+        return;
+    }
+    if (ownSize) {
+        RenderMask(*mask);
+        return;
+    }
+    TBitmap full;
+    RenderMask(full);
+    AverageInto(full, *mask, width, height);
+    ThresholdMask(*mask);
+}
+
+TSize DeviceSizeOf(TCanvas& canvas, const TRect& rect)
+{
+    const TRect device = NormalizeRect(canvas.LPtoDP(rect));
+    return {RectWidth(device), RectHeight(device)};
+}
+
 void TGraphic::Draw(TCanvas& canvas, const TRect& rect) const
 {
     if (Empty())
         return;
     TBitmap image;
-    RenderTo24(image);
+    const TSize size = PrescaledSize({Width(), Height()}, DeviceSizeOf(canvas, rect));
+    RenderSized(image, nullptr, size.cx, size.cy);
     canvas.StretchBlt(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top, image.Canvas(), 0, 0,
                       image.Width(), image.Height(), SRCCOPY);
 }

@@ -46,6 +46,14 @@ public:
     // A 24-bit black-and-white mask, white where the picture is see-through;
     // only meaningful when HasTransparentParts.
     virtual void RenderMask(TBitmap& mask) const;
+    // The picture on white at width x height, and when mask is given its
+    // see-through mask (as RenderMask; all black for a picture without
+    // see-through parts) at the same size. At the picture's own size these
+    // are RenderTo24 and RenderMask; at another size pictures of pixels are
+    // averaged from their own pixels and metafiles play their records at
+    // that size, so that nothing of the picture's own size is allocated
+    // beyond what it already holds.
+    virtual void RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const;
     // Draws stretched into rect (device pixels of the canvas); see-through
     // parts leave the canvas as it was.
     virtual void Draw(TCanvas& canvas, const TRect& rect) const;
@@ -60,6 +68,9 @@ protected:
             OnChange();
     }
 };
+
+// The size rect (the canvas's logical units) has in device pixels.
+TSize DeviceSizeOf(TCanvas& canvas, const TRect& rect);
 
 // Draws image through mask (white = leave the canvas) stretched into rect,
 // the way a transparent bitmap is drawn: the mask merged in, then the image

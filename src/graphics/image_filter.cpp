@@ -215,7 +215,9 @@ void TGREFilter::Apply(const TPictureEx& source, TPictureEx& result, TRect& outR
 {
     TBitmap input, output;
     std::unique_ptr<TGREffector> effect;
-    if (CanApply(source)) {
+    // A filter without an effect copies: the picture is not rendered for
+    // nothing (for a large one, that is hundreds of megabytes each time).
+    if (CanApply(source) && HasEffect()) {
         source.Graphic()->RenderTo24(input);
         effect = CreateEffect(input, output);
     }

@@ -25,6 +25,8 @@ constexpr double kCoordinateLimit = double(1 << 28);
 // for damage: the canvas would allocate per column and row.
 constexpr double kBlitLimit = double(1 << 15);
 constexpr std::size_t kMaxTextCharacters = 8192;
+// Object table slots: far beyond any real metafile's table.
+constexpr uint32_t kMaxObjectSlots = 1u << 16;
 // Pens wider and fonts taller than this many destination pixels are damage;
 // the canvas would build outlines and coverage masks of their size.
 constexpr double kMaxToolPixels = 4096;
@@ -133,23 +135,49 @@ void TPlayback::PutObject(uint32_t index, TPlayObject object)
 {
     // Enhanced metafiles declare their table size; a slot far beyond any
     // real table is damage and is not grown into.
-    if (index >= (1u << 16))
+    if (index >= kMaxObjectSlots)
         return;
-    if (index >= objects_.size())
+    if (index >= objects_.size()) {
+        for (std::size_t slot = objects_.size(); slot < index; ++slot)
+            releaseSlot(uint32_t(slot));
         objects_.resize(index + 1);
+    }
     objects_[index] = std::move(object);
 }
 
 void TPlayback::AddObject(TPlayObject object)
 {
-    for (auto& slot : objects_) {
-        if (slot.kind == TPlayObject::Kind::Empty) {
-            slot = std::move(object);
+    // The lowest empty slot, as the Windows metafile's handle table hands
+    // them out; the heap keeps this from walking the table at every create
+    // record, which made a metafile of many creations quadratic.
+    while (!freeSlots_.empty()) {
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        const uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        if (slot < objects_.size() && objects_[slot].kind == TPlayObject::Kind::Empty) {
+            objects_[slot] = std::move(object);
             return;
         }
     }
-    if (objects_.size() < (1u << 16))
+    // A full table takes no more objects: a create record then is damage.
+    if (objects_.size() < kMaxObjectSlots)
         objects_.push_back(std::move(object));
+}
+
+void TPlayback::releaseSlot(uint32_t index)
+{
+    // Slots filled again by PutObject stay in the heap until they come up;
+    // an enhanced metafile that deletes and recreates one slot over and
+    // over would grow it without end, so it is rebuilt from the table then.
+    if (freeSlots_.size() > 2 * objects_.size() + 16) {
+        freeSlots_.clear();
+        for (std::size_t slot = 0; slot < objects_.size(); ++slot)
+            if (objects_[slot].kind == TPlayObject::Kind::Empty && slot != index)
+                freeSlots_.push_back(uint32_t(slot));
+        std::make_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+    }
+    freeSlots_.push_back(index);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
 }
 
 const TPlayObject* TPlayback::Object(uint32_t index) const
@@ -198,8 +226,10 @@ void TPlayback::SelectStockObject(uint32_t stock)
 
 void TPlayback::DeleteObject(uint32_t index)
 {
-    if (index < objects_.size())
-        objects_[index] = TPlayObject{};
+    if (index >= objects_.size() || objects_[index].kind == TPlayObject::Kind::Empty)
+        return;
+    objects_[index] = TPlayObject{};
+    releaseSlot(index);
 }
 
 // --- mapping ---

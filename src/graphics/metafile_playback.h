@@ -206,6 +206,7 @@ private:
     bool patternFill(const std::function<void()>& draw);
     std::vector<TPointD> ellipsePoints(double left, double top, double right, double bottom) const;
     void intersectBase();
+    void releaseSlot(uint32_t index);
 
     TCanvas& canvas_;
     TRect destination_;
@@ -217,6 +218,11 @@ private:
     TPlayState state_;
     std::vector<TPlayState> saved_;
     std::vector<TPlayObject> objects_;
+    // The empty slots below the table's end, lowest on top (a min-heap), so
+    // that a Windows metafile's create record finds the lowest free slot
+    // without walking the table. Entries a later PutObject filled are
+    // dropped when they come up.
+    std::vector<uint32_t> freeSlots_;
 };
 
 // Reads a device-independent bitmap from its header and bits; false when

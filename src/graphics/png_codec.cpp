@@ -32,7 +32,8 @@ void decode16(std::string_view bytes, TBitmap& bitmap, bool& hasAlpha)
         throw EInvalidGraphic("PNG: the 16-bit picture does not read");
     hasAlpha = image.hasAlphaChannel();
     image = image.convertToFormat(QImage::Format_RGBA64);
-    TBitmap decoded(image.width(), image.height(), TPixelFormat::pf32bit);
+    TBitmap& decoded = bitmap;
+    decoded.SetSize(image.width(), image.height(), TPixelFormat::pf32bit);
     for (int32_t y = 0; y < decoded.Height(); ++y) {
         const auto* in = reinterpret_cast<const uint16_t*>(image.constScanLine(y));
         uint8_t* out = decoded.Row(y);
@@ -43,7 +44,6 @@ void decode16(std::string_view bytes, TBitmap& bitmap, bool& hasAlpha)
             out[3] = Scale16To8(in[3]);
         }
     }
-    CopyBitmap(decoded, bitmap);
 }
 
 }  // namespace
@@ -58,23 +58,29 @@ void DecodePng(std::string_view bytes, TBitmap& bitmap, bool& hasAlpha)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw EInvalidGraphic(std::string("PNG: ") + image.message);
+    // 16-bit pictures pass through Qt at 8 bytes a pixel: a quarter of the
+    // pixels keeps them within the same memory.
+    const bool linear = (image.format & PNG_FORMAT_FLAG_LINEAR) != 0;
     try {
-        CheckPictureSize(image.width, image.height, "PNG");
+        CheckPictureSize(image.width, image.height, "PNG", linear ? kMaxPicturePixels / 4 : kMaxPicturePixels);
     } catch (...) {
         png_image_free(&image);
         throw;
     }
-    if ((image.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
+    if (linear) {
         png_image_free(&image);
         decode16(bytes, bitmap, hasAlpha);
         return;
     }
     hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     image.format = PNG_FORMAT_BGRA;
-    TBitmap decoded(int32_t(image.width), int32_t(image.height), TPixelFormat::pf32bit);
-    if (!png_image_finish_read(&image, nullptr, decoded.Bits(), decoded.Stride(), nullptr))
+    // Straight into the bitmap: a second copy of a large picture would
+    // double what decoding it costs.
+    bitmap.SetSize(int32_t(image.width), int32_t(image.height), TPixelFormat::pf32bit);
+    if (!png_image_finish_read(&image, nullptr, bitmap.Bits(), bitmap.Stride(), nullptr)) {
+        bitmap.SetSize(0, 0, TPixelFormat::pf32bit);
         throw EInvalidGraphic(std::string("PNG: ") + image.message);
-    CopyBitmap(decoded, bitmap);
+    }
 }
 
 std::string EncodePng(const TBitmap& bitmap, bool keepAlpha)

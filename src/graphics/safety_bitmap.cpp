@@ -6,6 +6,7 @@
 #include "graphics/bitmap_copy.h"
 #include "graphics/bmp_codec.h"
 #include "graphics/picture_error.h"
+#include "graphics/picture_scale.h"
 #include "platform/zlib_container.h"
 
 #include <cstring>
@@ -84,6 +85,26 @@ void TSafetyBitmap::RenderTo24(TBitmap& target) const
 void TSafetyBitmap::RenderMask(TBitmap& mask) const
 {
     CopyBitmap(masked_.Mask(bitmap_, transparentColor_), mask);
+}
+
+void TSafetyBitmap::RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const
+{
+    if (width == Width() && height == Height()) {
+        TGraphic::RenderSized(image, mask, width, height);
+        return;
+    }
+    if (!transparent_) {
+        AverageInto(bitmap_, image, width, height);
+        if (mask)
+            mask->SetSize(image.Width(), image.Height(), TPixelFormat::pf24bit);
+        return;
+    }
+    // The image whose see-through pixels are white, as drawing it wants.
+    AverageInto(masked_.Image(bitmap_, transparentColor_), image, width, height);
+    if (!mask)
+        return;
+    AverageInto(masked_.Mask(bitmap_, transparentColor_), *mask, width, height);
+    ThresholdMask(*mask);
 }
 
 void TSafetyBitmap::Draw(TCanvas& canvas, const TRect& rect) const

@@ -33,6 +33,8 @@ public:
     void RenderTo24(TBitmap& target) const override;
     bool HasTransparentParts() const override { return transparent_; }
     void RenderMask(TBitmap& mask) const override;
+    // Averaged from the pixels (and the mask) the bitmap already holds.
+    void RenderSized(TBitmap& image, TBitmap* mask, int32_t width, int32_t height) const override;
     void Draw(TCanvas& canvas, const TRect& rect) const override;
 
     const TBitmap& Bitmap() const { return bitmap_; }

@@ -4,7 +4,9 @@
 
 #include "graphics/bitmap_rotate.h"
 #include "graphics/canvas.h"
+#include "graphics/bitmap_resample.h"
 #include "graphics/gaussian_blur.h"
+#include "graphics/picture_scale.h"
 #include "graphics/rect_utils.h"
 #include "objects/lo_image.h"
 #include "objects/picture_pixels.h"
@@ -12,6 +14,7 @@
 #include "platform/win_math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvella {
 
@@ -122,35 +125,54 @@ void TLOAlphaMask::FitToPicture()
     SetBoundsRect(FitRectToPicture(r, {picture_.Width(), picture_.Height()}, Parent() != nullptr));
 }
 
-const TBitmap& TLOAlphaMask::PreparedMask()
+const TBitmap& TLOAlphaMask::PreparedMask(std::optional<TSize> device)
 {
     static const TBitmap empty;
-    if (prepared_)
-        return *prepared_;
     if (picture_.Empty())
         return empty;
-    TBitmap picture;
-    picture_.Graphic()->RenderTo24(picture);
-    const int32_t s = shadeSize_;
-    auto grey = std::make_unique<TBitmap>(picture.Width() + 2 * s, picture.Height() + 2 * s, TPixelFormat::pf8bit);
-    grey->SetPalette(GrayPalette());
-    for (int32_t y = 0; y < picture.Height(); ++y) {
-        uint8_t* row = grey->Row(y + s) + s;
-        for (int32_t x = 0; x < picture.Width(); ++x)
-            row[x] = GreyAt(picture, x, y);
+    if (!prepared_) {
+        // A mask picture larger than any rendering is read at the largest
+        // size of its shape within the budget.
+        TBitmap picture;
+        const TSize own = FitPixelBudget({picture_.Width(), picture_.Height()}, kMaxRenderPixels);
+        picture_.Graphic()->RenderSized(picture, nullptr, own.cx, own.cy);
+        const int32_t s = shadeSize_;
+        auto grey = std::make_unique<TBitmap>(picture.Width() + 2 * s, picture.Height() + 2 * s, TPixelFormat::pf8bit);
+        grey->SetPalette(GrayPalette());
+        for (int32_t y = 0; y < picture.Height(); ++y) {
+            uint8_t* row = grey->Row(y + s) + s;
+            for (int32_t x = 0; x < picture.Width(); ++x)
+                row[x] = GreyAt(picture, x, y);
+        }
+        if (s != 0)
+            GaussianBlur(*grey, {0, 0, grey->Width(), grey->Height()}, s, s);
+        prepared_ = std::move(grey);
+        ++preparedBuild_;
     }
-    if (s != 0)
-        GaussianBlur(*grey, {0, 0, grey->Width(), grey->Height()}, s, s);
-    if (angle_ != 0) {
-        // The mask is turned at its own resolution in the object's shape;
-        // stretching it into the bounds afterwards gives the same figure.
-        const TRect shape = FitRect({0, 0, GetWidth(), GetHeight()}, {0, 0, grey->Width(), grey->Height()});
-        auto turned = std::make_unique<TBitmap>();
-        RotateBitmap(*grey, *turned, angle_, 0, {std::max(RectWidth(shape), 1), std::max(RectHeight(shape), 1)});
-        grey = std::move(turned);
+    if (angle_ == 0)
+        return *prepared_;
+    // Turned at the size the object shows (or its own size), not at the
+    // mask's: a small mask turned at its own pixels and then enlarged
+    // shows the staircase of its pixels along every slanted edge.
+    TSize size = device.value_or(TSize{GetWidth(), GetHeight()});
+    size = {std::max(std::abs(size.cx), 1), std::max(std::abs(size.cy), 1)};
+    const int64_t turnedPixels = TurnedPixels(size, angle_);
+    if (turnedPixels > kMaxRenderPixels) {
+        const double scale = std::sqrt(double(kMaxRenderPixels) / double(turnedPixels));
+        size = {std::max(1, int32_t(size.cx * scale)), std::max(1, int32_t(size.cy * scale))};
     }
-    prepared_ = std::move(grey);
-    return *prepared_;
+    if (turned_ && turnedSize_ == size && turnedFrom_ == preparedBuild_)
+        return *turned_;
+    // Smoothed to that size first, then turned pixel for pixel.
+    TBitmap sized(size.cx, size.cy, TPixelFormat::pf8bit);
+    sized.SetPalette(GrayPalette());
+    ResampleWhole(sized, *prepared_, TResampleQuality::Linear);
+    auto turned = std::make_unique<TBitmap>();
+    RotateBitmap(sized, *turned, angle_, 0, size);
+    turned_ = std::move(turned);
+    turnedSize_ = size;
+    turnedFrom_ = preparedBuild_;
+    return *turned_;
 }
 
 void TLOAlphaMask::Paint(TCanvas& canvas) { fillColor_.Fill(canvas, GetLogicalBounds()); }
@@ -160,7 +182,7 @@ bool TLOAlphaMask::NeedsBlend() { return BlendRatio() != 100 || !picture_.Empty(
 void TLOAlphaMask::PaintMask(TBitmap& mask)
 {
     FillCoverage(mask, 0);
-    const TBitmap& prepared = PreparedMask();
+    const TBitmap& prepared = PreparedMask(DeviceSizeOf(mask.Canvas(), Rect()));
     if (prepared.Width() == 0)
         return;
     StretchIntoCoverage(mask, GetLogicalBounds(), prepared, TCoverageOp::Copy);

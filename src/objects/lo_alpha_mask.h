@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace orvella {
 
@@ -35,8 +36,10 @@ public:
     // Sizes the object to its mask picture; 300 x 200 off a site without one.
     void FitToPicture();
     // The prepared 8-bit mask (grown by ShadeSize, blurred, turned), built
-    // when missing; empty for an empty picture.
-    const TBitmap& PreparedMask();
+    // when missing; empty for an empty picture. A turned mask is turned at
+    // device (the object rectangle's size on the canvas) when given, else
+    // at the object rectangle's own size, within the rendering budget.
+    const TBitmap& PreparedMask(std::optional<TSize> device = std::nullopt);
 
     // --- operations in their slot order ---
     void SetExtent(int32_t width, int32_t height) override;
@@ -65,7 +68,14 @@ private:
     TColorSpec fillColor_;
     TPictureEx picture_;
     int32_t shadeSize_ = 0;
+    // The grown, blurred mask at the picture's resolution, and the turned
+    // copy of it with the size it was turned at.
     std::unique_ptr<TBitmap> prepared_;
+    std::unique_ptr<TBitmap> turned_;
+    TSize turnedSize_{};
+    // Which build of prepared_ the turned copy was made from.
+    uint64_t preparedBuild_ = 0;
+    uint64_t turnedFrom_ = 0;
 };
 
 }  // namespace orvella

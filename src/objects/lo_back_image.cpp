@@ -7,6 +7,7 @@
 #include "graphics/canvas_guards.h"
 #include "graphics/coord_map.h"
 #include "graphics/gr_blender.h"
+#include "graphics/picture_scale.h"
 #include "graphics/rect_utils.h"
 #include "graphics/safety_bitmap.h"
 #include "objects/picture_pixels.h"
@@ -192,8 +193,14 @@ void TLOBackImage::paintBlended(TCanvas& canvas, const TRect& area)
         return;
     const TRect visible = IntersectRect(InflateRect(canvas.GetClipBox(), 5, 5), NormalizeRect(area));
     blendColor_.Fill(blend->Canvas(), area);
+    // The grey picture at no more pixels than the area shows on the device.
+    const TGraphic& grey = *blendPicture_.Graphic();
+    const TSize shown = DeviceSizeOf(canvas, area);
+    const TSize size = FitPixelBudget({std::clamp(shown.cx, 1, std::max(grey.Width(), 1)),
+                                       std::clamp(shown.cy, 1, std::max(grey.Height(), 1))},
+                                      kMaxRenderPixels);
     TBitmap map;
-    blendPicture_.Graphic()->RenderTo24(map);
+    grey.RenderSized(map, nullptr, size.cx, size.cy);
     StretchIntoCoverage(*alpha, area, map, TCoverageOp::Copy);
     fillColor_.Fill(fill->Canvas(), area);
 

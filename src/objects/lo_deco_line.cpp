@@ -4,8 +4,11 @@
 
 #include "frame/required_file.h"
 #include "graphics/canvas.h"
+#include "graphics/canvas_guards.h"
 #include "graphics/bitmap_rotate.h"
 #include "graphics/graphic.h"
+#include "graphics/picture_scale.h"
+#include "graphics/rect_utils.h"
 #include "objects/widened_path.h"
 
 #include <algorithm>
@@ -14,10 +17,6 @@
 namespace orvella {
 
 namespace {
-
-// Logical units are taken as pixels for the strip; a longer strip than this
-// is not drawn, so that a damaged document cannot ask for gigabytes.
-constexpr int64_t kMaxDecoStripPixels = int64_t(64) << 20;
 
 // The band is a little wider than the line, so that no edge pixel is lost.
 constexpr int32_t kDecoBandMargin = 4;
@@ -105,22 +104,58 @@ std::vector<TPoint> TLODecoLine::BandCorners() const
             {ClampedCoordinate(e.x + lx), ClampedCoordinate(e.y + ly)}};
 }
 
-bool TLODecoLine::render()
+double TLODecoLine::scaleFor(TCanvas& canvas) const
 {
-    if (image_.Empty())
+    // Logical units are the strip's pixels, or fewer where the canvas
+    // shows the line smaller: a line is never laid out finer than it shows.
+    constexpr int32_t kProbe = 10000;
+    const TSize device = DeviceSizeOf(canvas, {0, 0, kProbe, kProbe});
+    double scale = std::clamp(double(std::max(device.cx, device.cy)) / kProbe, 0.0, 1.0);
+    // And within the budget, however long and wide a document makes it:
+    // the strip and the bitmap of the band around it.
+    const TPoint s = StartPoint();
+    const TPoint e = EndPoint();
+    const long double dx = (long double)e.x - s.x, dy = (long double)e.y - s.y;
+    const long double length = std::sqrt(dx * dx + dy * dy);
+    const std::vector<TPoint> p = BandCorners();
+    int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const TPoint& corner : p) {
+        minX = std::min<int64_t>(minX, corner.x), maxX = std::max<int64_t>(maxX, corner.x);
+        minY = std::min<int64_t>(minY, corner.y), maxY = std::max<int64_t>(maxY, corner.y);
+    }
+    const long double largest = std::max<long double>(length * LineWidth(), (long double)(maxX - minX + 1) * (maxY - minY + 1));
+    // (A little under it: the band's corners are rounded to whole pixels.)
+    if (largest * scale * scale > kMaxRenderPixels)
+        scale = double(std::sqrt((long double)kMaxRenderPixels / largest)) * 0.99;
+    return scale;
+}
+
+bool TLODecoLine::render(double scale)
+{
+    forgetRendering();
+    if (image_.Empty() || !(scale > 0))
         return false;
     const TPoint s = StartPoint();
     const TPoint e = EndPoint();
     const long double dx = (long double)e.x - s.x, dy = (long double)e.y - s.y;
     const long double length = std::round(std::sqrt(dx * dx + dy * dy));
-    const int32_t height = LineWidth();
-    if (length < 1 || height < 1 || length * height > kMaxDecoStripPixels)
+    if (length < 1 || LineWidth() < 1)
         return false;
-    const auto width = int32_t(length);
+    const auto width = int32_t(std::max<long double>(1, std::round(length * scale)));
+    const auto height = int32_t(std::max<long double>(1, std::round((long double)LineWidth() * scale)));
+    if (int64_t(width) * height > 2 * kMaxRenderPixels)
+        return false;
 
-    // One copy of the pattern, its see-through parts in the band's background.
+    // The copies are counted at the line's own size, so that the figure
+    // stays the same whatever the scale.
     const TGraphic& pattern = *image_.Graphic();
-    TBitmap tile(pattern.Width(), pattern.Height(), TPixelFormat::pf32bit);
+    const int32_t n = CopyCount(int32_t(std::min<long double>(length, INT32_MAX)), LineWidth(), pattern.Width(),
+                                pattern.Height());
+
+    // One copy of the pattern, its see-through parts in the band's
+    // background; no larger than a copy is in the strip.
+    const int32_t copyWidth = std::max(1, int32_t((int64_t(width) + n - 1) / n));
+    TBitmap tile(std::min(pattern.Width(), copyWidth), std::min(pattern.Height(), height), TPixelFormat::pf32bit);
     tile.Canvas().Brush() = TBrush{kDecoLineBackground, TBrushStyle::bsSolid};
     tile.Canvas().FillRect({0, 0, tile.Width(), tile.Height()});
     pattern.Draw(tile.Canvas(), {0, 0, tile.Width(), tile.Height()});
@@ -128,7 +163,6 @@ bool TLODecoLine::render()
     TBitmap strip(width, height, TPixelFormat::pf32bit);
     TCanvas& canvas = strip.Canvas();
     canvas.SetStretchBltMode(COLORONCOLOR);
-    const int32_t n = CopyCount(width, height, pattern.Width(), pattern.Height());
     int32_t x = 0;
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t next = MulDiv(width, k, n);
@@ -142,29 +176,51 @@ bool TLODecoLine::render()
         minX = std::min<int64_t>(minX, corner.x), maxX = std::max<int64_t>(maxX, corner.x);
         minY = std::min<int64_t>(minY, corner.y), maxY = std::max<int64_t>(maxY, corner.y);
     }
-    if ((maxX - minX + 1) * (maxY - minY + 1) > 4 * kMaxDecoStripPixels)
+    if ((long double)(maxX - minX + 1) * (maxY - minY + 1) * scale * scale > 2 * kMaxRenderPixels)
         return false;
+    // The band's corners in the rendering's pixels, from its top-left.
+    std::vector<TPoint> q;
+    for (const TPoint& corner : p)
+        q.push_back({int32_t(std::lround((corner.x - minX) * scale)), int32_t(std::lround((corner.y - minY) * scale))});
     // The strip's top-left goes to P0, top-right to P3, bottom-right to P2
     // and bottom-left to P1.
-    const TRect box = MapBitmapToQuad(rendered_, p[0], p[3], p[2], p[1], strip, {0, 0, width, height},
+    const TRect box = MapBitmapToQuad(rendered_, q[0], q[3], q[2], q[1], strip, {0, 0, width, height},
                                       kDecoLineBackground);
     if (box.IsEmpty())
         return false;
     const TRect span = GetRect();
-    offset_ = {span.Left - box.Left, span.Top - box.Top, box.Right - span.Right, box.Bottom - span.Bottom};
+    offset_ = {int32_t(span.Left - minX), int32_t(span.Top - minY), int32_t(maxX - span.Right),
+               int32_t(maxY - span.Bottom)};
+    renderedScale_ = scale;
     masked_.Invalidate();
     return true;
 }
 
 void TLODecoLine::Paint(TCanvas& canvas)
 {
-    if (rendered_.Width() == 0 && !render())
+    const double scale = scaleFor(canvas);
+    if ((rendered_.Width() == 0 || renderedScale_ != scale) && !render(scale))
         return;
     const TRect span = GetRect();
     const TRect target{span.Left - offset_.Left, span.Top - offset_.Top, span.Right + offset_.Right,
                        span.Bottom + offset_.Bottom};
-    DrawMasked(canvas, target, masked_.Image(rendered_, kDecoLineBackground),
-               masked_.Mask(rendered_, kDecoLineBackground));
+    TBitmap& image = masked_.Image(rendered_, kDecoLineBackground);
+    TBitmap& mask = masked_.Mask(rendered_, kDecoLineBackground);
+    const TSize shown = DeviceSizeOf(canvas, target);
+    if (int64_t(shown.cx) * shown.cy <= kMaxRenderPixels) {
+        DrawMasked(canvas, target, image, mask);
+        return;
+    }
+    // Shown larger than any rendering may be: smoothing would first make a
+    // copy of the size it shows, so the pixels are sampled instead, and
+    // only those the canvas shows are touched.
+    const auto saved = SaveCanvasState(canvas, true);
+    canvas.SetStretchBltMode(COLORONCOLOR);
+    const int32_t width = RectWidth(target), height = RectHeight(target);
+    canvas.StretchBlt(target.Left, target.Top, width, height, mask.Canvas(), 0, 0, mask.Width(), mask.Height(),
+                      MERGEPAINT);
+    canvas.StretchBlt(target.Left, target.Top, width, height, image.Canvas(), 0, 0, image.Width(), image.Height(),
+                      SRCAND);
 }
 
 void TLODecoLine::DrawOutline(TCanvas& canvas)
@@ -206,6 +262,7 @@ void TLODecoLine::Assign(const TDrawObject& source)
                 rendered_.SetSize(line->rendered_.Width(), line->rendered_.Height(), line->rendered_.PixelFormat());
                 std::copy_n(line->rendered_.Row(0), line->rendered_.ByteCount(), rendered_.Bits());
                 offset_ = line->offset_;
+                renderedScale_ = line->renderedScale_;
                 masked_.Invalidate();
             }
         }

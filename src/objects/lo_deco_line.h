@@ -42,9 +42,13 @@ public:
     static int32_t CopyCount(int32_t stripWidth, int32_t stripHeight, int32_t patternWidth, int32_t patternHeight);
 
     // The cached rendering (empty until painted) and where it lies beyond
-    // the rectangle of the end points, side by side.
+    // the rectangle of the end points, side by side. It is laid out at one
+    // pixel per logical unit, or fewer where the line shows smaller or
+    // would need more pixels than a rendering may have; RenderedScale says
+    // how many pixels a unit got.
     const TBitmap& Rendered() const { return rendered_; }
     TRect RenderedOffset() const { return offset_; }
+    double RenderedScale() const { return renderedScale_; }
     // The four corners of the band around the line, P0 and P1 at the start,
     // P2 and P3 at the end; P0 lies on the left looking from start to end,
     // where the pattern's top edge goes.
@@ -60,12 +64,17 @@ public:
 
 private:
     void forgetRendering();
-    // Lays the pattern along the line; false when there is nothing to lay.
-    bool render();
+    // Lays the pattern along the line at scale pixels per logical unit;
+    // false when there is nothing to lay.
+    bool render(double scale);
+    // The scale a canvas shows the line at: its device pixels per logical
+    // unit, at most one, within the rendering budget.
+    double scaleFor(TCanvas& canvas) const;
 
     TPictureEx image_;
     TBitmap rendered_;
     TRect offset_;
+    double renderedScale_ = 1.0;
     TMaskedImage masked_;
 };
 

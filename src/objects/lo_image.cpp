@@ -8,12 +8,15 @@
 #include "graphics/canvas.h"
 #include "graphics/canvas_guards.h"
 #include "graphics/coord_map.h"
+#include "graphics/picture_error.h"
+#include "graphics/picture_scale.h"
 #include "graphics/rect_utils.h"
 #include "objects/picture_pixels.h"
 #include "objects/widened_path.h"
 #include "platform/win_math.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvella {
 
@@ -84,6 +87,8 @@ void TLOImage::forgetRendering()
     renderedMask_.reset();
     scaled_.reset();
     scaledMask_.reset();
+    renderedSize_ = {};
+    renderError_.clear();
 }
 
 void TLOImage::sourceChanged()
@@ -166,31 +171,92 @@ void TLOImage::FitToPicture()
     SetBoundsRect(FitRectToPicture(Rect(), {filtered.Width(), filtered.Height()}, Parent() != nullptr));
 }
 
-void TLOImage::buildRendering()
+TSize TLOImage::renderSize(const TGraphic& graphic, std::optional<TSize> device) const
+{
+    TSize size{std::max(graphic.Width(), 1), std::max(graphic.Height(), 1)};
+    if (angle_ != 0) {
+        const TRect shape = FitRect({0, 0, GetWidth(), GetHeight()}, {0, 0, size.cx, size.cy});
+        size = {std::max(RectWidth(shape), 1), std::max(RectHeight(shape), 1)};
+    }
+    // Never more pixels than the object has where it is shown or printed.
+    if (device) {
+        size.cx = std::min(size.cx, std::max(device->cx, 1));
+        size.cy = std::min(size.cy, std::max(device->cy, 1));
+    }
+    const int64_t turned = TurnedPixels(size, angle_);
+    if (turned > kMaxRenderPixels) {
+        const double scale = std::sqrt(double(kMaxRenderPixels) / double(turned));
+        size = {std::max(1, int32_t(size.cx * scale)), std::max(1, int32_t(size.cy * scale))};
+    }
+    return size;
+}
+
+void TLOImage::recordFailure(const std::exception& error)
 {
     forgetRendering();
-    if (imageData_.Picture().Empty())
-        return;
-    const TFlagGuard guard(building_);
-    const TGraphic* graphic = imageData_.GetFilteredPicture().Graphic();
-    if (!graphic || graphic->Empty())
-        return;
-    auto base = std::make_unique<TBitmap>();
-    graphic->RenderTo24(*base);
-    auto mask = std::make_unique<TBitmap>(base->Width(), base->Height(), TPixelFormat::pf24bit);
-    if (imageData_.HasTransparency() && graphic->HasTransparentParts()) {
-        graphic->RenderMask(*mask);
-        if (mask->Width() != base->Width() || mask->Height() != base->Height())
-            mask->SetSize(base->Width(), base->Height(), TPixelFormat::pf24bit);
+    renderError_ = error.what();
+    if (renderError_.empty())
+        renderError_ = "画像を描画できません";
+}
+
+const TGraphic* TLOImage::filteredGraphic()
+{
+    try {
+        const TFlagGuard guard(building_);
+        const TGraphic* graphic = imageData_.GetFilteredPicture().Graphic();
+        return graphic && !graphic->Empty() ? graphic : nullptr;
+    } catch (const std::exception& error) {
+        recordFailure(error);
+        throw EInvalidGraphic(renderError_);
     }
+}
+
+bool TLOImage::ensureRendering(std::optional<TSize> device)
+{
+    if (!renderError_.empty())
+        throw EInvalidGraphic(renderError_);
+    if (imageData_.Picture().Empty())
+        return false;
+    const TGraphic* graphic = filteredGraphic();
+    if (!graphic)
+        return false;
+    const TSize size = renderSize(*graphic, device);
+    if (rendered_ && renderedSize_ == size)
+        return true;
+    try {
+        const TFlagGuard guard(building_);
+        buildRendering(*graphic, size);
+    } catch (const std::exception& error) {
+        recordFailure(error);
+        throw EInvalidGraphic(renderError_);
+    }
+    return rendered_ != nullptr;
+}
+
+void TLOImage::buildRendering(const TGraphic& graphic, TSize size)
+{
+    forgetRendering();
+    // The picture's own see-through parts (a PNG's opacity, what a
+    // metafile leaves unpainted, a transparent colour) stay see-through
+    // when it is framed or turned, as they are when it is drawn upright.
+    // A picture shown no smaller than its shape at its own resolution is
+    // built from all its pixels and turned onto that shape; one shown
+    // smaller, or too large for the budget, is built at the size it shows.
+    const TSize own{graphic.Width(), graphic.Height()};
+    const bool whole = size == renderSize(graphic, std::nullopt) && int64_t(own.cx) * own.cy <= kMaxRenderPixels;
+    const TSize built = whole ? own : size;
+    auto base = std::make_unique<TBitmap>();
+    auto mask = std::make_unique<TBitmap>();
+    graphic.RenderSized(*base, mask.get(), built.cx, built.cy);
+    if (mask->Width() != base->Width() || mask->Height() != base->Height())
+        mask->SetSize(base->Width(), base->Height(), TPixelFormat::pf24bit);
     if (!framePicture_.Empty() && !alphaFrame_) {
+        // Sampled, not averaged: the frame's reserved colours must stay exact.
         TBitmap frame;
         framePicture_.Graphic()->RenderTo24(frame);
         LayFrameOver(*base, *mask, frame);
     }
     if (angle_ != 0) {
-        const TRect shape = FitRect({0, 0, GetWidth(), GetHeight()}, {0, 0, base->Width(), base->Height()});
-        const TSize size{std::max(RectWidth(shape), 1), std::max(RectHeight(shape), 1)};
         auto turned = std::make_unique<TBitmap>();
         auto turnedMask = std::make_unique<TBitmap>();
         RotateBitmapKeepTransparency(*base, mask.get(), *turned, turnedMask.get(), angle_, size);
@@ -202,38 +268,59 @@ void TLOImage::buildRendering()
     WhitenMasked(*base, *mask);
     rendered_ = std::move(base);
     renderedMask_ = std::move(mask);
+    renderedSize_ = size;
 }
 
 const TBitmap& TLOImage::RenderedImage()
 {
-    if (!rendered_)
-        buildRendering();
     static const TBitmap empty;
-    return rendered_ ? *rendered_ : empty;
+    try {
+        if (!ensureRendering(std::nullopt))
+            return empty;
+    } catch (const std::exception&) {
+        return empty;
+    }
+    return *rendered_;
 }
 
 const TBitmap& TLOImage::RenderedMask()
 {
-    if (!renderedMask_)
-        buildRendering();
     static const TBitmap empty;
-    return renderedMask_ ? *renderedMask_ : empty;
+    try {
+        if (!ensureRendering(std::nullopt))
+            return empty;
+    } catch (const std::exception&) {
+        return empty;
+    }
+    return *renderedMask_;
 }
 
 void TLOImage::Paint(TCanvas& canvas)
 {
     if (imageData_.Picture().Empty())
         return;
+    // The failure was reported by the paint that met it.
+    if (!renderError_.empty()) {
+        paintRefused(canvas);
+        return;
+    }
     if (angle_ == 0 && framePicture_.Empty()) {
-        const TGraphic* graphic = imageData_.GetFilteredPicture().Graphic();
-        if (graphic)
+        if (const TGraphic* graphic = filteredGraphic())
             graphic->Draw(canvas, Rect());
         return;
     }
-    if (!rendered_)
-        buildRendering();
-    if (rendered_)
+    if (ensureRendering(DeviceSizeOf(canvas, Rect())))
         paintRendering(canvas);
+}
+
+void TLOImage::paintRefused(TCanvas& canvas)
+{
+    const auto saved = SaveCanvasState(canvas, true);
+    const std::array<TPoint, 4> c = TurnedCorners();
+    canvas.Pen() = TPen{clRed, 1, TPenStyle::psSolid, R2_COPYPEN};
+    canvas.Brush() = TBrush{clRed, TBrushStyle::bsDiagCross};
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.Polygon({c[0], c[1], c[2], c[3]});
 }
 
 void TLOImage::paintRendering(TCanvas& canvas)
@@ -284,15 +371,14 @@ bool TLOImage::NeedsBlend()
 void TLOImage::PaintMask(TBitmap& mask)
 {
     FillCoverage(mask, 0);
-    if (imageData_.Picture().Empty())
+    if (imageData_.Picture().Empty() || !renderError_.empty())
         return;
     const TRect bounds = GetLogicalBounds();
+    const TSize device = DeviceSizeOf(mask.Canvas(), Rect());
     if (angle_ == 0 && framePicture_.Empty() && !imageData_.HasTransparency()) {
         FillCoverageRect(mask, bounds, 255);
     } else {
-        if (!renderedMask_)
-            buildRendering();
-        if (!renderedMask_)
+        if (!ensureRendering(device))
             return;
         StretchIntoCoverage(mask, bounds, *renderedMask_, TCoverageOp::Invert);
     }
@@ -302,9 +388,13 @@ void TLOImage::PaintMask(TBitmap& mask)
     TBitmap frame;
     framePicture_.Graphic()->RenderTo24(frame);
     if (angle_ != 0) {
+        // Turned at the size it shows, no larger than the frame's own shape.
         const TRect shape = FitRect({0, 0, GetWidth(), GetHeight()}, {0, 0, frame.Width(), frame.Height()});
+        TSize size{std::clamp(device.cx, 1, std::max(RectWidth(shape), 1)),
+                   std::clamp(device.cy, 1, std::max(RectHeight(shape), 1))};
+        size = FitPixelBudget(size, kMaxRenderPixels / 2);
         TBitmap turned;
-        RotateBitmap(frame, turned, angle_, clWhite, {std::max(RectWidth(shape), 1), std::max(RectHeight(shape), 1)});
+        RotateBitmap(frame, turned, angle_, clWhite, size);
         StretchIntoCoverage(mask, bounds, turned, TCoverageOp::And);
         return;
     }

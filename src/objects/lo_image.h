@@ -10,7 +10,10 @@
 #include "graphics/picture_ex.h"
 
 #include <array>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace orvella {
 
@@ -41,10 +44,17 @@ public:
     // Sizes the object to its filtered picture (see FitRectToPicture).
     void FitToPicture();
     // The framed, turned picture and its mask (white = see-through), built
-    // when missing; both empty for an empty picture.
+    // when missing at the picture's own resolution (within the rendering
+    // budget); both empty for an empty picture or one that cannot be built.
+    // Painting builds them at the size the object shows on its canvas.
     const TBitmap& RenderedImage();
     const TBitmap& RenderedMask();
     bool HasRendering() const { return rendered_ != nullptr; }
+    // The size the picture was last built at before it was turned.
+    TSize RenderedSize() const { return renderedSize_; }
+    // Why the picture could not be built; empty while nothing failed. A
+    // failed build is not tried again until the picture or its shape changes.
+    const std::string& RenderError() const { return renderError_; }
 
     // --- operations in their slot order ---
     void SetExtent(int32_t width, int32_t height) override;
@@ -69,10 +79,26 @@ public:
 private:
     void forgetRendering();
     void sourceChanged();
-    void buildRendering();
+    // The size the picture is built at before it is turned: the object's
+    // shape at the picture's own resolution, no larger than device (the
+    // object rectangle's size on the canvas) when given, and within the
+    // rendering budget once turned.
+    TSize renderSize(const TGraphic& graphic, std::optional<TSize> device) const;
+    // Builds the rendering for device unless the one kept was built at the
+    // same size. False when there is nothing to show; a failure is kept in
+    // renderError_ and raised as EInvalidGraphic.
+    bool ensureRendering(std::optional<TSize> device);
+    void buildRendering(const TGraphic& graphic, TSize size);
+    // The filtered picture's graphic, or null; a failure of the filters is
+    // kept like a failed build.
+    const TGraphic* filteredGraphic();
+    void recordFailure(const std::exception& error);
     // Draws the rendering into the logical bounds; when it is shrunk, from a
     // copy resampled once to the device size and kept while that size holds.
     void paintRendering(TCanvas& canvas);
+    // What a picture that could not be built shows after the failure was
+    // reported once: its outline, hatched in red.
+    void paintRefused(TCanvas& canvas);
 
     TImageData imageData_;
     TPictureEx framePicture_;
@@ -87,6 +113,8 @@ private:
     std::unique_ptr<TBitmap> renderedMask_;
     std::unique_ptr<TBitmap> scaled_;
     std::unique_ptr<TBitmap> scaledMask_;
+    TSize renderedSize_{};
+    std::string renderError_;
     // Hears the image data; declared last so that it leaves it first.
     TListener imageListener_;
 };

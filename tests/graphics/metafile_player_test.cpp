@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace orvella::test {
@@ -95,13 +97,15 @@ std::string FramedSquare()
 }
 
 // A 2 x 2 picture: red, blue on top; blue, red below; stretched to 20 x 20 at (10, 10).
-std::string StretchedDib()
+// The source part and the record type may be given otherwise.
+std::string StretchedDib(int32_t sx = 0, int32_t sy = 0, int32_t sw = 2, int32_t sh = 2,
+                         uint32_t type = EMR_STRETCHDIBITS)
 {
     std::string bits;
     const std::string header = Dib24(2, 2, {kRed, kBlue, kBlue, kRed}, &bits);
     std::string body(16, '\0');
     const uint32_t offHeader = 80, offBits = offHeader + uint32_t(header.size());
-    for (int32_t v : {10, 10, 0, 0, 2, 2})
+    for (int32_t v : {10, 10, sx, sy, sw, sh})
         PutLe(body, uint32_t(v));
     PutLe(body, offHeader);
     PutLe(body, uint32_t(header.size()));
@@ -111,12 +115,13 @@ std::string StretchedDib()
     PutLe(body, 0x00CC0020);  // SRCCOPY
     PutLe(body, 20);
     PutLe(body, 20);
-    return EmfRecordBytes(EMR_STRETCHDIBITS, body + header + bits);
+    return EmfRecordBytes(type, body + header + bits);
 }
 
 // The 2 x 2 picture of StretchedDib through a transparent colour (type 116)
-// or with its opacity (type 114, 32 bits, alpha 0 where blue).
-std::string SeeThroughBlit(uint32_t type)
+// or with its opacity (type 114, 32 bits, alpha 0 where blue), all of it
+// unless another source part is given.
+std::string SeeThroughBlit(uint32_t type, int32_t sx = 0, int32_t sy = 0, int32_t sw = 2, int32_t sh = 2)
 {
     std::string header, bits;
     if (type == 116) {
@@ -134,15 +139,15 @@ std::string SeeThroughBlit(uint32_t type)
     }
     std::string body(16, '\0');
     const uint32_t operation = type == 116 ? kBlue : 0x01FF0000;  // AC_SRC_ALPHA, fully opaque
-    for (uint32_t v : {10u, 10u, 20u, 20u, operation, 0u, 0u})
+    for (uint32_t v : {10u, 10u, 20u, 20u, operation, uint32_t(sx), uint32_t(sy)})
         PutLe(body, v);
     body += std::string(24 + 8, '\0');
     PutLe(body, 108);
     PutLe(body, uint32_t(header.size()));
     PutLe(body, 108 + uint32_t(header.size()));
     PutLe(body, uint32_t(bits.size()));
-    PutLe(body, 2);
-    PutLe(body, 2);
+    PutLe(body, uint32_t(sw));
+    PutLe(body, uint32_t(sh));
     return EmfRecordBytes(type, body + header + bits);
 }
 
@@ -321,6 +326,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, MetafilePlays, ::testing::Values(
                                        WmfBrush(kBlue), WmfRecord(META_SELECTOBJECT, {0}),
                                        WmfRecord(META_SELECTOBJECT, {1}), WmfRecord(META_RECTANGLE, {20, 20, 0, 0})}),
              {{5, 5, kBlue}}},
+    // Freed slots are handed out lowest first, whatever order they were
+    // freed in, and only then does the table grow: blue takes 0, black 2,
+    // lime 4.
+    PlayCase{"LowestFreeSlotFirst",
+             Wmf(40, 40, {WmfBrush(kRed), WmfBrush(kRed), WmfBrush(kRed), WmfNullPen(),
+                          WmfRecord(META_DELETEOBJECT, {0}), WmfRecord(META_DELETEOBJECT, {2}), WmfBrush(kBlue),
+                          WmfBrush(kBlack), WmfBrush(clLime), WmfRecord(META_SELECTOBJECT, {3}),
+                          WmfRecord(META_SELECTOBJECT, {0}), WmfRecord(META_RECTANGLE, {40, 10, 0, 0}),
+                          WmfRecord(META_SELECTOBJECT, {2}), WmfRecord(META_RECTANGLE, {40, 20, 0, 10}),
+                          WmfRecord(META_SELECTOBJECT, {4}), WmfRecord(META_RECTANGLE, {40, 30, 0, 20}),
+                          WmfRecord(META_SELECTOBJECT, {1}), WmfRecord(META_RECTANGLE, {40, 40, 0, 30})}),
+             {{5, 5, kBlue}, {15, 5, kBlack}, {25, 5, clLime}, {35, 5, kRed}}},
     // The window is what maps onto the picture: 400 units across 40 pixels.
     PlayCase{"Window", Wmf(40, 40, {WmfRecord(META_SETWINDOWORG, {-200, -200}), WmfRecord(META_SETWINDOWEXT, {400, 400}),
                                     WmfNullPen(), WmfBrush(kBlue), WmfRecord(META_SELECTOBJECT, {0}),
@@ -531,6 +548,69 @@ TEST(MetafileDamage, NeverReadsPastTheBytes)
     // The canvas's own state is as it was.
     EXPECT_EQ(bitmap.Canvas().MapMode(), MM_TEXT);
     EXPECT_FALSE(bitmap.Canvas().ClipRegion().has_value());
+}
+
+// A Windows metafile of 200,000 create records (1.2 MB) fills the object
+// table and keeps creating: each record finds its slot without walking
+// the table, so it plays at once, and the table still works afterwards.
+TEST(MetafileDamage, ManyCreateRecordsPlayAtOnce)
+{
+    constexpr uint16_t META_CREATEPALETTE = 0x00F7;
+    const std::string create = WmfRecord(META_CREATEPALETTE, {});
+    std::vector<std::string> records(200000, create);
+    // The table is full: a freed slot is the only place for the red brush.
+    records.push_back(WmfNullPen());
+    records.push_back(WmfRecord(META_DELETEOBJECT, {70}));
+    records.push_back(WmfBrush(kRed));
+    records.push_back(WmfRecord(META_DELETEOBJECT, {71}));
+    records.push_back(WmfNullPen());
+    records.push_back(WmfRecord(META_SELECTOBJECT, {70}));
+    records.push_back(WmfRecord(META_SELECTOBJECT, {71}));
+    records.push_back(WmfRecord(META_RECTANGLE, {40, 40, 0, 0}));
+    const std::string bytes = Wmf(40, 40, records);
+    EXPECT_GT(bytes.size(), std::size_t(1200000));
+    TBitmap bitmap;
+    const auto start = std::chrono::steady_clock::now();
+    Play(bytes, bitmap);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(bitmap.GetPixelColor(20, 20), kRed);
+}
+
+// Source offsets and sizes of the block transfers at the ends of the
+// 32-bit range: their sums overflow in 32 bits (which the sanitizer build
+// stops at), so the part is checked in 64 bits and, lying outside the
+// bitmap, draws nothing; the records after still play.
+TEST(MetafileDamage, SourcePartsAtTheEndsOfTheRangeDrawNothing)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Part {
+        int32_t sx, sy, sw, sh;
+    };
+    const std::vector<Part> parts = {{kMax - 1, 0, 2, 2}, {0, kMax, 2, 2},    {1, 0, kMax, 2},  {0, 1, 2, kMax},
+                                     {kMax, kMax, kMax, kMax}, {kMin, 0, 2, 2}, {0, kMin, 2, 2}, {0, 0, kMin, 2},
+                                     {-1, 0, 2, 2},          {1, 1, 2, 2},     {0, 0, 0, 2}};
+    for (const Part& p : parts) {
+        SCOPED_TRACE(testing::Message() << p.sx << "," << p.sy << " " << p.sw << "x" << p.sh);
+        for (uint32_t type : {114u, 116u}) {
+            TBitmap bitmap;
+            Play(Emf(40, 40, {Brush(1, kBlack), NoPen(), EmfRecord(EMR_RECTANGLE, {-10, -10, 60, 30}),
+                              SeeThroughBlit(type, p.sx, p.sy, p.sw, p.sh), Brush(2, kRed),
+                              EmfRecord(EMR_RECTANGLE, {-10, 30, 60, 60})}),
+                 bitmap);
+            EXPECT_EQ(bitmap.GetPixelColor(15, 15), kBlack) << type;
+            EXPECT_EQ(bitmap.GetPixelColor(15, 35), kRed) << type;
+        }
+        // The other transfers stretch what part of the bitmap there is; they
+        // must neither overflow nor stop the records after them.
+        for (uint32_t type : {uint32_t(EMR_STRETCHDIBITS), 80u}) {
+            TBitmap bitmap;
+            Play(Emf(40, 40, {StretchedDib(p.sx, p.sy, p.sw, p.sh, type), Brush(2, kRed), NoPen(),
+                              EmfRecord(EMR_RECTANGLE, {-10, 30, 60, 60})}),
+                 bitmap);
+            EXPECT_EQ(bitmap.GetPixelColor(15, 35), kRed) << type;
+        }
+    }
 }
 
 // Drawing stays inside the destination rectangle even when the records

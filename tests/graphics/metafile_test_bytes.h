@@ -65,6 +65,29 @@ inline std::string Emf(int32_t width, int32_t height, const std::vector<std::str
     return header + body;
 }
 
+// An enhanced metafile whose header frame is width x height screen pixels
+// (96 an inch), as large as a file may claim: a blue rectangle over its
+// left half, 188 bytes in all.
+inline std::string HugeFrameEmf(int64_t width, int64_t height)
+{
+    const int64_t frameWidth = (width * 2540 + 95) / 96, frameHeight = (height * 2540 + 95) / 96;
+    // The reference device has 1000 pixels across 254 mm: 25.4 frame units each.
+    const auto deviceWidth = int32_t(frameWidth * 1000 / 25400), deviceHeight = int32_t(frameHeight * 1000 / 25400);
+    std::string emf = Emf(40, 40, {EmfRecord(39, {1, 0, 0xFF0000, 0}), EmfRecord(37, {1}),
+                                   EmfRecord(43, {0, 0, deviceWidth / 2, deviceHeight})});
+    // The header's bounds (device units) and frame (0.01 mm), made huge.
+    const auto put = [&](std::size_t at, int64_t value) {
+        std::string bytes;
+        PutLe(bytes, uint32_t(value));
+        emf.replace(at, 4, bytes);
+    };
+    put(16, deviceWidth);
+    put(20, deviceHeight);
+    put(32, frameWidth);
+    put(36, frameHeight);
+    return emf;
+}
+
 // One Windows metafile record of 16-bit words.
 inline std::string WmfRecord(uint16_t function, std::initializer_list<int32_t> words)
 {

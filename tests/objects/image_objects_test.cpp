@@ -9,7 +9,10 @@
 #include "formats/property_table.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
+#include "graphics/encoded_images.h"
+#include "graphics/picture_error.h"
 #include "graphics/safety_bitmap.h"
+#include "graphics/metafile_test_bytes.h"
 #include "objects/image_classes.h"
 #include "objects/lo_alpha_mask.h"
 #include "objects/lo_back_image.h"
@@ -18,6 +21,9 @@
 #include "objects/picture_pixels.h"
 #include "support/oracle.h"
 #include "support/tool_runner.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +331,149 @@ TEST_F(PictureObjects, AFramedPictureMatchesImageMagicksComposite)
     }
 }
 
+// A PNG with an opacity: opaque blue on the left, see-through on the right.
+std::unique_ptr<TPNGImage> halfSeeThroughPng(int32_t width, int32_t height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.setPixel(x, y, x < width / 2 ? qRgba(0, 0, 255, 255) : qRgba(0, 0, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    auto png = std::make_unique<TPNGImage>();
+    png->LoadFromBytes(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return png;
+}
+
+// An enhanced metafile that paints only its left half, blue.
+std::unique_ptr<TMetafile> leftHalfMetafile()
+{
+    std::string emf = test::Emf(40, 40, {test::EmfRecord(39, {1, 0, int32_t(kBlue), 0}), test::EmfRecord(37, {1}),
+                                         test::EmfRecord(37, {int32_t(0x80000008)}),
+                                         test::EmfRecord(43, {0, 0, 20, 40})});
+    auto metafile = std::make_unique<TMetafile>();
+    metafile->LoadFromBytes(emf);
+    return metafile;
+}
+
+// Turned or framed, a picture's own see-through parts (a PNG's opacity,
+// what a metafile leaves unpainted) stay see-through, as they are upright;
+// they used to come out as an opaque white box.
+TEST_F(PictureObjects, TurnedOrFramedPicturesKeepTheirOwnSeeThroughParts)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TGraphic>()> make;
+        int32_t angle;
+        bool framed;
+    };
+    for (const Case& c : {Case{"png turned", [] { return std::unique_ptr<TGraphic>(halfSeeThroughPng(40, 40)); }, 30, false},
+                          Case{"png framed", [] { return std::unique_ptr<TGraphic>(halfSeeThroughPng(40, 40)); }, 0, true},
+                          Case{"metafile turned", [] { return std::unique_ptr<TGraphic>(leftHalfMetafile()); }, 30, false},
+                          Case{"metafile framed", [] { return std::unique_ptr<TGraphic>(leftHalfMetafile()); }, 0, true}}) {
+        SCOPED_TRACE(c.name);
+        TLOImage image;
+        image.ImageData().Picture().SetGraphic(c.make());
+        if (c.framed) {
+            // A frame that is all window: the picture shows through it unchanged.
+            TBitmap frame(4, 4);
+            fill(frame, kFrameWindowColor);
+            setPicture(image.FramePicture(), frame);
+        }
+        image.SetBoundsRect({20, 20, 60, 60});
+        image.SetAngle(c.angle);
+        TBitmap canvas(80, 80);
+        fill(canvas, kGrey);
+        image.Paint(canvas.Canvas());
+        // Near the centre: left of it the picture, right of it the canvas.
+        EXPECT_EQ(canvas.GetPixelColor(33, 40), kBlue);
+        EXPECT_EQ(canvas.GetPixelColor(47, 40), kGrey);
+        TBitmap coverage;
+        image.PaintMask(coverageBitmap(coverage, 80, 80));
+        EXPECT_EQ(coverage.Row(40)[33], 255);
+        EXPECT_EQ(coverage.Row(40)[47], 0);
+    }
+}
+
+// A large picture shown small is built at the size it shows (the turned
+// copy of a 2000 x 2000 picture in a rectangle of 200 x 200 device pixels
+// is no larger than that), and again when it is shown larger.
+TEST_F(PictureObjects, ATurnedPictureIsBuiltAtTheSizeItShows)
+{
+    TLOImage image;
+    solidPicture(image.ImageData().Picture(), 2000, 2000, kBlue);
+    image.SetBoundsRect({0, 0, 200, 200});
+    image.SetAngle(10);
+    const TRect bounds = image.GetLogicalBounds();
+    TBitmap canvas(300, 300);
+    fill(canvas, kGrey);
+    canvas.Canvas().SetWindowOrg(bounds.TopLeft());
+    image.Paint(canvas.Canvas());
+    EXPECT_EQ(image.RenderedSize(), (TSize{200, 200}));
+    const TPoint centre{(bounds.Left + bounds.Right) / 2 - bounds.Left, (bounds.Top + bounds.Bottom) / 2 - bounds.Top};
+    EXPECT_EQ(canvas.GetPixelColor(centre.x, centre.y), kBlue);
+    // Twice the scale: built again, at twice the size.
+    TBitmap larger(600, 600);
+    larger.Canvas().SetMapMode(MM_ANISOTROPIC);
+    larger.Canvas().SetWindowExt({1, 1});
+    larger.Canvas().SetViewportExt({2, 2});
+    larger.Canvas().SetWindowOrg(bounds.TopLeft());
+    image.Paint(larger.Canvas());
+    EXPECT_EQ(image.RenderedSize(), (TSize{400, 400}));
+}
+
+// A graphic that cannot be drawn, counting how often it was asked to.
+class TUndrawableGraphic : public TGraphic {
+public:
+    static inline int renders = 0;
+    std::string StoredClassName() const override { return "TUndrawable"; }
+    std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<TUndrawableGraphic>(); }
+    bool Empty() const override { return false; }
+    int32_t Width() const override { return 50; }
+    int32_t Height() const override { return 50; }
+    void LoadFromBytes(std::string_view) override {}
+    std::string SaveToBytes() const override { return {}; }
+    void RenderTo24(TBitmap&) const override
+    {
+        ++renders;
+        throw EInvalidGraphic("描けない画像です");
+    }
+};
+
+// A picture that cannot be built is reported by the paint that met the
+// failure, then shown hatched in red without being built again at every
+// paint, until the object changes.
+TEST_F(PictureObjects, AFailedBuildIsReportedOnceAndNotRetriedAtEveryPaint)
+{
+    TUndrawableGraphic::renders = 0;
+    TLOImage image;
+    image.ImageData().Picture().SetGraphic(std::make_unique<TUndrawableGraphic>());
+    image.SetBoundsRect({10, 10, 60, 60});
+    image.SetAngle(15);
+    TBitmap canvas(80, 80);
+    fill(canvas, kGrey);
+    EXPECT_THROW(image.Paint(canvas.Canvas()), EInvalidGraphic);
+    EXPECT_EQ(image.RenderError(), "描けない画像です");
+    const int tried = TUndrawableGraphic::renders;
+    for (int paint = 0; paint < 3; ++paint)
+        EXPECT_NO_THROW(image.Paint(canvas.Canvas()));
+    TBitmap coverage;
+    EXPECT_NO_THROW(image.PaintMask(coverageBitmap(coverage, 80, 80)));
+    EXPECT_EQ(TUndrawableGraphic::renders, tried);
+    int red = 0;
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+            red += canvas.GetPixelColor(x, y) == clRed;
+    EXPECT_GT(red, 100) << "the refused picture is marked where it lies";
+    // A change is a new picture: it is tried again.
+    image.SetAngle(20);
+    EXPECT_TRUE(image.RenderError().empty());
+    EXPECT_THROW(image.Paint(canvas.Canvas()), EInvalidGraphic);
+    EXPECT_GT(TUndrawableGraphic::renders, tried);
+}
+
 // --- alpha masks ---
 
 TEST_F(PictureObjects, AnAlphaMaskWithShadeTenGrowsTwentyMaskPixelsEachWay)
@@ -350,6 +499,33 @@ TEST_F(PictureObjects, AnAlphaMaskWithShadeTenGrowsTwentyMaskPixelsEachWay)
     EXPECT_EQ(coverage.Row(20)[25], 0);
     mask.SetShadeSize(-4);
     EXPECT_EQ(mask.ShadeSize(), 0);
+}
+
+// A turned mask is turned at the size the object shows: along a slanted
+// edge the coverage moves a pixel or so from row to row, not in the steps
+// of the mask's own pixels blown up.
+TEST_F(PictureObjects, ATurnedAlphaMaskIsTurnedAtTheSizeItShows)
+{
+    TLOAlphaMask mask;
+    solidPicture(mask.Picture(), 10, 10, clWhite);
+    mask.SetBoundsRect({50, 50, 250, 250});
+    mask.SetAngle(30);
+    TBitmap coverage;
+    mask.PaintMask(coverageBitmap(coverage, 300, 300));
+    // The left edge of the covered figure, row by row, in its upper half.
+    std::vector<int32_t> edges;
+    for (int32_t y = 60; y < 140; ++y) {
+        int32_t x = 0;
+        while (x < 300 && coverage.Row(y)[x] < 128)
+            ++x;
+        if (x < 300)
+            edges.push_back(x);
+    }
+    ASSERT_GT(edges.size(), 40u);
+    int32_t largestStep = 0;
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(edges[i] - edges[i - 1]));
+    EXPECT_LE(largestStep, 3);
 }
 
 TEST_F(PictureObjects, AnAlphaMaskFillsItsBoundsAndTurns)

@@ -11,6 +11,7 @@
 #include "graphics/arc_geometry.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
+#include "graphics/picture_scale.h"
 #include "objects/lo_deco_line.h"
 #include "objects/lo_line.h"
 #include "objects/lo_rect.h"
@@ -684,6 +685,41 @@ TEST(DecoLine, KeepsItsRenderingWhenMovedAndDropsItWhenReshaped)
     EXPECT_GT(line.Rendered().Width(), 0);
     line.SetEndPoint(100, 50);
     EXPECT_EQ(line.Rendered().Width(), 0);
+}
+
+// The line is laid out no finer than the canvas shows it, and however long
+// and wide a document makes it, within the rendering budget: a strip of 30
+// million pixels is laid out smaller and stretched, not refused.
+TEST(DecoLine, IsLaidOutNoFinerThanItShowsAndWithinTheBudget)
+{
+    const test::TempDir dir;
+    TPictureEx pattern;
+    pattern.LoadFromFile(writePattern(dir, 40, 20));
+    TLODecoLine line;
+    line.SetImage(pattern);
+    line.SetLineWidth(200);
+    line.SetStartPoint(0, 100);
+    line.SetEndPoint(2000, 100);
+    // A quarter of a pixel per unit.
+    TBitmap bitmap(520, 60);
+    fillWhite(bitmap);
+    bitmap.Canvas().SetMapMode(MM_ANISOTROPIC);
+    bitmap.Canvas().SetWindowExt({4, 4});
+    bitmap.Canvas().SetViewportExt({1, 1});
+    line.Paint(bitmap.Canvas());
+    EXPECT_LE(line.Rendered().Width(), 510);
+    EXPECT_GE(line.Rendered().Width(), 495);
+    EXPECT_EQ(bitmap.GetPixelColor(250, 12), clRed);
+    EXPECT_EQ(bitmap.GetPixelColor(250, 37), clBlue);
+
+    line.SetLineWidth(1000);
+    line.SetEndPoint(30000, 100);
+    TBitmap small(1000, 100);
+    fillWhite(small);
+    line.Paint(small.Canvas());
+    EXPECT_GT(line.Rendered().Width(), 0);
+    EXPECT_LE(int64_t(line.Rendered().Width()) * line.Rendered().Height(), kMaxRenderPixels);
+    EXPECT_EQ(small.GetPixelColor(500, 50), clRed) << "the part of the line on the canvas is drawn";
 }
 
 TEST(DecoLine, ThePatternsTheBuildDrewAreFoundAndEachLaysALine)

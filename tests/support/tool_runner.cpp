@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -163,9 +164,7 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout)
             continue;
         if (looked < 0 || info.si_pid == pid_) {
             ::kill(-pid_, SIGKILL);
-            int status = 0;
-            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
+            const int status = reap();
             status_ = looked < 0 ? -1 : exitStatus(status);
             break;
         }
@@ -186,10 +185,18 @@ void ChildProcess::Kill()
     if (status_)
         return;
     ::kill(-pid_, SIGKILL);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    reap();
     status_ = -1;
+}
+
+int ChildProcess::reap()
+{
+    int status = 0;
+    struct rusage usage {};
+    while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    peakKilobytes_ = usage.ru_maxrss;
+    return status;
 }
 
 ToolRun RunTool(const std::vector<std::string>& arguments)
@@ -204,13 +211,17 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     ChildProcess::Options options;
     options.outFile = scratch.File("out");
     options.errFile = scratch.File("err");
+    const auto start = std::chrono::steady_clock::now();
     ChildProcess child(program, arguments, options);
     const std::optional<int> status = child.Wait(timeout);
     if (!status) {
         child.Kill();
         ADD_FAILURE() << program << " did not end within " << timeout.count() << " ms and was killed";
     }
-    return {status.value_or(-1), ReadFile(options.outFile), ReadFile(options.errFile)};
+    ToolRun run{status.value_or(-1), ReadFile(options.outFile), ReadFile(options.errFile)};
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKilobytes = child.PeakKilobytes();
+    return run;
 }
 
 }  // namespace orvella::test

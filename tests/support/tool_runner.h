@@ -14,6 +14,8 @@ struct ToolRun {
     int status;       // exit status, or -1 when it did not exit normally
     std::string out;  // standard output
     std::string err;  // standard error
+    double seconds = 0;       // wall-clock time from start to end
+    long peakKilobytes = 0;   // the program's largest resident set
 };
 
 // The build tree the tests belong to, and the source tree.
@@ -58,10 +60,17 @@ public:
     bool Running();
     // Kills the whole group and reaps the program.
     void Kill();
+    // The largest resident set the program had, in kilobytes, once it has
+    // been reaped (0 before).
+    long PeakKilobytes() const { return peakKilobytes_; }
 
 private:
+    // Reaps the program, keeping what it used.
+    int reap();
+
     pid_t pid_ = -1;
     std::optional<int> status_;
+    long peakKilobytes_ = 0;
 };
 
 // A fresh temporary folder, removed with the object.

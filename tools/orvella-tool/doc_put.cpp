@@ -218,10 +218,15 @@ int PutDocumentObjects(const Arguments& args)
     }
 
     // The document's lists are top-first.
-    TDOList list;
-    for (std::size_t i = objects.size(); i-- > 0;)
-        list.Add(*objects[i]);
-    doc.SaveFaceObjects(face, list);
+    {
+        TDOList list;
+        for (std::size_t i = objects.size(); i-- > 0;)
+            list.Add(*objects[i]);
+        doc.SaveFaceObjects(face, list);
+    }
+    // Saving reads the face back to draw its preview: the objects read here
+    // (with their decoded pictures) are let go first, not held twice.
+    objects.clear();
     doc.SelectSheet(currentSheet);
     doc.SaveToFile(docFile);
     return 0;
