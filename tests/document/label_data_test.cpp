@@ -475,6 +475,28 @@ TEST_F(LabelDataTest, APaperWithFewerFacesDropsTheStreamsBeyondThem)
     EXPECT_EQ(std::count(streams.begin(), streams.end(), "NameList3"), 0);
 }
 
+TEST_F(LabelDataTest, APreviewOfAFaceThePaperLostDoesNotComeBackWithTheFace)
+{
+    TLabelData doc;
+    doc.SetPaper(*GridPaper("A", 4, 1));
+    for (int face = 0; face < 4; ++face) {
+        SaveFace(doc, face, {face + 1});
+        doc.EnsurePreview(face);
+    }
+    doc.SetPaper(*GridPaper("B", 2, 1));
+    doc.SetPaper(*GridPaper("A", 4, 1));
+    EXPECT_TRUE(doc.HasPreview(1));
+    const std::string file = dir_.File("doc.ovd");
+    doc.SaveToFile(file);
+    for (int face : {2, 3}) {
+        EXPECT_FALSE(doc.HasFaceObjects(face)) << face;
+        EXPECT_FALSE(doc.HasPreview(face)) << face;
+        TPictureEx picture;
+        EXPECT_FALSE(doc.GetPreview(face, picture)) << face;
+        EXPECT_FALSE(TLabelData::ReadPreviewFromFile(file, 0, face, picture)) << face;
+    }
+}
+
 TEST_F(LabelDataTest, LoadingKeepsCentresInsideTheFace)
 {
     TLabelData doc;
