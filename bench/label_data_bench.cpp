@@ -1,7 +1,8 @@
 // The label document at the size of a busy one: 20 sheets of a four-face
 // paper with 20 objects on every face. Each step is measured on its own:
-// making the document, saving it (previews and compression included),
-// opening it, and selecting every sheet in turn.
+// making the document, saving it (every preview and compression included),
+// saving it again after one face changed, opening it, and selecting every
+// sheet in turn.
 
 #include "formats/class_registry.h"
 #include "document/label_data.h"
@@ -93,6 +94,30 @@ void BM_SaveDocument(benchmark::State& state)
 // Saving packs previews and streams on every core: the CPU time counted is
 // the whole process's, not only the calling thread's.
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The save after an edit: the document was saved before and one face of
+// one sheet changed since, so one preview is drawn and one stream packed.
+void BM_SaveAfterChangingOneFace(benchmark::State& state)
+{
+    const std::string file = BenchFile();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = MakeDocument();
+        doc->SaveToFile(file);
+        doc->SelectSheet(kSheets / 2);
+        TBenchLabel label;
+        label.SetBoundsRect({100, 100, 400, 300});
+        label.Color = 0x00FF00 + ++round;
+        TDOList list;
+        list.Add(label);
+        doc->SaveFaceObjects(1, list);
+        state.ResumeTiming();
+        doc->SaveToFile(file);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_SaveAfterChangingOneFace)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_OpenDocument(benchmark::State& state)
 {

@@ -402,13 +402,17 @@ void TLabelData::trimObjectList()
     TState& s = *state_;
     if (s.current < 0 || !s.paper)
         return;
-    const std::string path = sheetPath() + "\\" + kObjectList;
-    if (!s.root->StreamExists(path))
-        return;
-    TDocNameList list(*s.root, path);
     const int faces = std::max(0, s.paper->GetFaceCount());
-    while (list.Count() > faces)
-        list.DeleteEntry(list.Count() - 1);
+    // The previews go with the objects: one left behind would come back as
+    // the picture of an empty face once a paper has that face again.
+    for (const char* listName : {kObjectList, kPreviewList}) {
+        const std::string path = sheetPath() + "\\" + listName;
+        if (!s.root->StreamExists(path))
+            continue;
+        TDocNameList list(*s.root, path);
+        while (list.Count() > faces)
+            list.DeleteEntry(list.Count() - 1);
+    }
 }
 
 void TLabelData::SetPaper(const TPaperInfo& paper)

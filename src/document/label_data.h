@@ -199,7 +199,8 @@ private:
     void addSheet(const std::string& stem, bool copyContent);
     std::vector<std::string> sheetNames();
     bool needsPreview(int index);
-    std::unique_ptr<TBitmap> renderPreview(int index);
+    // The face at 100 %, drawn into target.
+    void renderPreview(int index, TBitmap& target);
     // A new paper makes the previews of faces that look different stale.
     void dropChangedPreviews(const TPaperInfo& newPaper);
     // Saving: every sheet's missing previews rendered and its face streams
@@ -207,7 +208,6 @@ private:
     void prepareSheetsForSaving();
     struct TSaveWork;
     void collectSaveWork(TSaveWork& work);
-    void packSaveWork(TSaveWork& work);
     void finishSaveWork(TSaveWork& work);
     void dropEffectivePaper();
     void markModified();

@@ -14,20 +14,21 @@
 #include "drawing/object_utils.h"
 #include "graphics/bitmap.h"
 #include "graphics/encoded_images.h"
-#include "graphics/parallel_bands.h"
+#include "graphics/picture_error.h"
 #include "graphics/picture_ex.h"
 #include "graphics/png_codec.h"
 #include "graphics/rect_utils.h"
 #include "graphics/safety_bitmap.h"
 #include "paper/face_info.h"
 #include "paper/paper_info.h"
+#include "platform/job_queue.h"
 #include "platform/zlib_container.h"
 
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -54,27 +55,27 @@ TFaceImageSource FaceSource(const TFaceInfo& face)
     return source;
 }
 
-std::string EncodePreview(const QImage& image);
-
-// A face drawn at 100 % as a stored preview: fitted, PNG, picture data.
-std::string PackPreview(const TBitmap& drawing)
+// Picture data of a PNG as a picture holding it writes it (class name, then
+// the file), made without decoding the PNG again.
+std::string PngPictureData(std::string_view png)
 {
-    return EncodePreview(FitFaceImage(drawing, TSize{kPreviewSize, kPreviewSize}));
+    const std::string name = TPNGImage().StoredClassName();
+    std::string data;
+    data.reserve(1 + name.size() + png.size());
+    data += char(name.size());
+    data += name;
+    data += png;
+    return data;
 }
 
-std::string EncodePreview(const QImage& image)
+// A face drawn at 100 % as a stored preview: fitted, PNG, picture data.
+// Plain pixel and byte work, safe on any thread.
+std::string PackPreview(const TBitmap& drawing)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_BGR888);
-    TBitmap bitmap(rgb.width(), rgb.height(), TPixelFormat::pf24bit);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(bitmap.Row(y), rgb.constScanLine(y), std::size_t(rgb.width()) * 3);
-    auto png = std::make_unique<TPNGImage>();
-    png->LoadFromBytes(EncodePng(bitmap));
-    TPictureEx picture;
-    picture.SetGraphic(std::move(png));
-    std::string data;
-    picture.WritePictureData(data);
-    return data;
+    const std::unique_ptr<TBitmap> fitted = FitFaceBitmap(drawing, TSize{kPreviewSize, kPreviewSize});
+    if (!fitted)
+        throw EInvalidGraphic("PNG: the picture has no pixels");
+    return PngPictureData(EncodePng(*fitted));
 }
 
 void ReadPreviewBytes(std::string_view bytes, TPictureEx& picture)
@@ -137,29 +138,79 @@ bool SameFaceLook(const TPaperInfo& a, const TPaperInfo& b, int face)
 
 }  // namespace
 
-// Drawings waiting to be packed are held up to this many bytes.
+// Drawings of faces waiting to be packed are held up to this many bytes.
 constexpr int64_t kPendingDrawingBytes = int64_t(64) << 20;
 
-// Previews rendered and face streams read while saving, to be packed.
+// What saving makes: the previews and compressed face streams of every
+// sheet. Faces are drawn on the user-interface thread into a few reused
+// drawings; fitting, PNG and deflating run as jobs beside the drawing of the
+// next faces, each writing into its own slot, so the bytes and the order in
+// which they are stored are those of one thread doing it all.
 struct TLabelData::TSaveWork {
     struct TPreview {
         int face;
-        std::unique_ptr<TBitmap> drawing;  // the face at 100 %, until packed
         std::string bytes;
     };
     struct TStream {
         std::string path;
         std::string bytes;
-        bool packed = false;
     };
     struct TSheet {
         std::string path;
-        std::vector<TPreview> previews;
-        std::vector<TStream> streams;
+        // Deques: jobs hold on to their slot while more are added.
+        std::deque<TPreview> previews;
+        std::deque<TStream> streams;
     };
-    std::vector<TSheet> sheets;
-    // Bytes of drawings not yet packed: past a bound they are packed at once.
-    int64_t pendingBytes = 0;
+    std::deque<TSheet> sheets;
+
+    // The drawings, and those not in use by a job.
+    std::mutex lock;
+    std::vector<std::unique_ptr<TBitmap>> drawings;
+    std::vector<TBitmap*> idle;
+    int64_t drawingBytes = 0;
+
+    // Last: it must finish (or drop) its jobs before what they write to goes.
+    TJobQueue jobs;
+
+    // A drawing to render the next face into: an idle one, a new one while
+    // they are few and small, or the next one a job gives back.
+    TBitmap& takeDrawing()
+    {
+        const std::size_t most = std::size_t(TJobQueue::DefaultHelpers()) + 2;
+        for (;;) {
+            {
+                std::lock_guard guard(lock);
+                if (!idle.empty()) {
+                    TBitmap* drawing = idle.back();
+                    idle.pop_back();
+                    return *drawing;
+                }
+                if (drawings.empty() || (drawings.size() < most && drawingBytes < kPendingDrawingBytes)) {
+                    drawings.push_back(std::make_unique<TBitmap>());
+                    return *drawings.back();
+                }
+            }
+            jobs.WaitOne();
+        }
+    }
+
+    void giveBack(TBitmap& drawing)
+    {
+        std::lock_guard guard(lock);
+        idle.push_back(&drawing);
+    }
+
+    void packLater(TBitmap& drawing, TPreview& preview)
+    {
+        jobs.Post([this, &drawing, &preview] {
+            struct Return {
+                TSaveWork& work;
+                TBitmap& drawing;
+                ~Return() { work.giveBack(drawing); }
+            } giveBack{*this, drawing};
+            preview.bytes = PackPreview(drawing);
+        });
+    }
 };
 
 int TLabelData::faceIndex(int face) const
@@ -293,7 +344,7 @@ bool TLabelData::needsPreview(int index)
     return index != kNoFace && Paper() && index < Paper()->GetFaceCount() && HasFaceObjects(index) && !HasPreview(index);
 }
 
-std::unique_ptr<TBitmap> TLabelData::renderPreview(int index)
+void TLabelData::renderPreview(int index, TBitmap& target)
 {
     std::vector<std::unique_ptr<TDrawObject>> objects = LoadFaceObjects(index);
     TDOList list;
@@ -302,14 +353,17 @@ std::unique_ptr<TBitmap> TLabelData::renderPreview(int index)
     TFaceInfo faceInfo;
     faceInfo.LoadFromPaper(*Paper(), index);
     // At 100 %, then shrunk: thin lines and small text keep their weight.
-    return RenderFaceBitmap(FaceSource(faceInfo), list, 100);
+    RenderFaceBitmap(target, FaceSource(faceInfo), list, 100);
 }
 
 void TLabelData::EnsurePreview(int face)
 {
     const int index = faceIndex(face);
-    if (needsPreview(index))
-        writeFaceStream(kPreviewList, index, PackPreview(*renderPreview(index)));
+    if (!needsPreview(index))
+        return;
+    TBitmap drawing;
+    renderPreview(index, drawing);
+    writeFaceStream(kPreviewList, index, PackPreview(drawing));
 }
 
 void TLabelData::dropChangedPreviews(const TPaperInfo& newPaper)
@@ -328,8 +382,7 @@ void TLabelData::dropChangedPreviews(const TPaperInfo& newPaper)
 void TLabelData::prepareSheetsForSaving()
 {
     // Rendering uses the program's shared drawing state (fonts, gradient
-    // bitmaps) and stays on this thread; encoding and compressing, plain
-    // byte work, run afterwards on every core.
+    // bitmaps) and stays on this thread; the packing jobs run beside it.
     const int previous = CurrentSheet();
     TSaveWork work;
     for (int i = 0; i < SheetCount(); ++i) {
@@ -337,6 +390,7 @@ void TLabelData::prepareSheetsForSaving()
         collectSaveWork(work);
     }
     SelectSheet(previous);
+    work.jobs.Finish();
     finishSaveWork(work);
 }
 
@@ -349,11 +403,19 @@ void TLabelData::collectSaveWork(TSaveWork& work)
         for (int face = 0; face < faces; ++face) {
             if (!needsPreview(face))
                 continue;
-            std::unique_ptr<TBitmap> drawing = renderPreview(face);
-            work.pendingBytes += int64_t(drawing->ByteCount());
-            sheet.previews.push_back({face, std::move(drawing), {}});
-            if (work.pendingBytes > kPendingDrawingBytes)
-                packSaveWork(work);
+            TBitmap& drawing = work.takeDrawing();
+            const int64_t before = int64_t(drawing.ByteCount());
+            try {
+                renderPreview(face, drawing);
+            } catch (...) {
+                work.giveBack(drawing);
+                throw;
+            }
+            {
+                std::lock_guard guard(work.lock);
+                work.drawingBytes += int64_t(drawing.ByteCount()) - before;
+            }
+            work.packLater(drawing, sheet.previews.emplace_back(TSaveWork::TPreview{face, {}}));
         }
     }
     const std::unique_ptr<TDocNameList> list = faceList(kObjectList, false);
@@ -361,49 +423,15 @@ void TLabelData::collectSaveWork(TSaveWork& work)
         if (!list->ElementExists(i))
             continue;
         std::string bytes = list->OpenStream(i, dmRead)->ReadAll();
-        if (!bytes.empty() && !IsZlibContainer(bytes))
-            sheet.streams.push_back({list->ElementPath(i), std::move(bytes)});
+        if (bytes.empty() || IsZlibContainer(bytes))
+            continue;
+        TSaveWork::TStream& stream = sheet.streams.emplace_back(TSaveWork::TStream{list->ElementPath(i), std::move(bytes)});
+        work.jobs.Post([&stream] { stream.bytes = CompressToContainer(stream.bytes); });
     }
-}
-
-void TLabelData::packSaveWork(TSaveWork& work)
-{
-    std::vector<std::function<void()>> jobs;
-    int64_t bytes = 0;
-    for (TSaveWork::TSheet& sheet : work.sheets) {
-        for (TSaveWork::TPreview& preview : sheet.previews) {
-            if (!preview.drawing)
-                continue;
-            bytes += int64_t(preview.drawing->ByteCount());
-            jobs.push_back([&preview] {
-                preview.bytes = PackPreview(*preview.drawing);
-                preview.drawing.reset();
-            });
-        }
-        for (TSaveWork::TStream& stream : sheet.streams) {
-            if (stream.packed)
-                continue;
-            bytes += int64_t(stream.bytes.size());
-            jobs.push_back([&stream] {
-                stream.bytes = CompressToContainer(stream.bytes);
-                stream.packed = true;
-            });
-        }
-    }
-    work.pendingBytes = 0;
-    if (jobs.empty())
-        return;
-    // Resampling, PNG and deflating at the best level cost some hundred
-    // operations a byte; each job is done whole by one thread.
-    ForEachBand(int32_t(jobs.size()), 256 * bytes / int64_t(jobs.size()), [&](int32_t first, int32_t last) {
-        for (int32_t i = first; i < last; ++i)
-            jobs[std::size_t(i)]();
-    });
 }
 
 void TLabelData::finishSaveWork(TSaveWork& work)
 {
-    packSaveWork(work);
     // Written in the order the sheets were visited, previews first, as one
     // sheet after another would write them.
     for (const TSaveWork::TSheet& sheet : work.sheets) {

@@ -181,6 +181,13 @@ QImage RenderFaceImage(const TFaceImageSource& face, const TDOList& objects, TSi
 
 std::unique_ptr<TBitmap> RenderFaceBitmap(const TFaceImageSource& face, const TDOList& objects, int32_t zoom)
 {
+    auto bitmap = std::make_unique<TBitmap>();
+    RenderFaceBitmap(*bitmap, face, objects, zoom);
+    return bitmap;
+}
+
+void RenderFaceBitmap(TBitmap& target, const TFaceImageSource& face, const TDOList& objects, int32_t zoom)
+{
     const int32_t faceWidth = std::max(RectWidth(face.Bounds), 1);
     const int32_t faceHeight = std::max(RectHeight(face.Bounds), 1);
     const auto protect = ProtectBitmapCanvases();
@@ -190,10 +197,15 @@ std::unique_ptr<TBitmap> RenderFaceBitmap(const TFaceImageSource& face, const TD
     site.Scaler().SetScale(zoom);
     site.SetLogWidth(faceWidth);
     site.SetLogHeight(faceHeight);
-    auto bitmap = std::make_unique<TBitmap>(std::max(site.Width(), 1), std::max(site.Height(), 1), TPixelFormat::pf24bit);
-    TCanvas& canvas = bitmap->Canvas();
+    const int32_t width = std::max(site.Width(), 1);
+    const int32_t height = std::max(site.Height(), 1);
+    if (target.Width() != width || target.Height() != height || target.PixelFormat() != TPixelFormat::pf24bit)
+        target.SetSize(width, height, TPixelFormat::pf24bit);
+    // A canvas of its own: nothing a previous drawing left on the bitmap's
+    // canvas (clipping, origin, tools) reaches this one.
+    TCanvas canvas(&target);
     canvas.Brush() = TBrush{clWhite, TBrushStyle::bsSolid};
-    canvas.FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+    canvas.FillRect({0, 0, width, height});
 
     struct Unparent {
         TDrawSite& site;
@@ -208,26 +220,34 @@ std::unique_ptr<TBitmap> RenderFaceBitmap(const TFaceImageSource& face, const TD
     site.DrawTo(canvas, {0, 0}, site.Scaler().Scale());
 
     if (face.Shape) {
-        const double scale = double(bitmap->Width()) / faceWidth;
+        const double scale = double(width) / faceWidth;
         const QPainterPath shape = QTransform::fromScale(scale, scale).map(*face.Shape);
         const QRegion inside(shape.toFillPolygon().toPolygon());
         const auto clip = SaveClip(canvas);
-        canvas.SelectClipRgn(QRegion(0, 0, bitmap->Width(), bitmap->Height()).subtracted(inside));
-        canvas.FillRect({0, 0, bitmap->Width(), bitmap->Height()});
+        canvas.SelectClipRgn(QRegion(0, 0, width, height).subtracted(inside));
+        canvas.FillRect({0, 0, width, height});
     }
-    return bitmap;
+}
+
+std::unique_ptr<TBitmap> FitFaceBitmap(const TBitmap& bitmap, TSize imageSize)
+{
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0 || imageSize.cx <= 0 || imageSize.cy <= 0)
+        return nullptr;
+    // The program's own resampler (an area average when shrinking): the
+    // same pixels on every machine and from any thread.
+    const TRect fitted = FitSize({0, 0, bitmap.Width(), bitmap.Height()}, imageSize.cx, imageSize.cy);
+    auto image = std::make_unique<TBitmap>(std::max(RectWidth(fitted), 1), std::max(RectHeight(fitted), 1),
+                                           TPixelFormat::pf24bit);
+    ResampleWhole(*image, bitmap, TResampleQuality::Linear);
+    return image;
 }
 
 QImage FitFaceImage(const TBitmap& bitmap, TSize imageSize)
 {
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0 || imageSize.cx <= 0 || imageSize.cy <= 0)
+    const std::unique_ptr<TBitmap> image = FitFaceBitmap(bitmap, imageSize);
+    if (!image)
         return {};
-    // The program's own resampler (an area average when shrinking): the
-    // same pixels on every machine and from any thread.
-    const TRect fitted = FitSize({0, 0, bitmap.Width(), bitmap.Height()}, imageSize.cx, imageSize.cy);
-    TBitmap image(std::max(RectWidth(fitted), 1), std::max(RectHeight(fitted), 1), TPixelFormat::pf24bit);
-    ResampleWhole(image, bitmap, TResampleQuality::Linear);
-    return image.AsImage().convertToFormat(QImage::Format_RGB32);
+    return image->AsImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace orvella

@@ -51,5 +51,10 @@ QImage RenderFaceImage(const TFaceImageSource& face, const TDOList& objects, TSi
 // drawing fitted into imageSize (plain pixel work, safe on any thread).
 std::unique_ptr<TBitmap> RenderFaceBitmap(const TFaceImageSource& face, const TDOList& objects, int32_t zoom);
 QImage FitFaceImage(const TBitmap& bitmap, TSize imageSize);
+// The same into a bitmap the caller keeps: it is resized only when the face
+// needs another size, so drawing many faces reuses one block of memory.
+void RenderFaceBitmap(TBitmap& target, const TFaceImageSource& face, const TDOList& objects, int32_t zoom);
+// The fitted drawing as a 24-bit bitmap; nullptr when either is empty.
+std::unique_ptr<TBitmap> FitFaceBitmap(const TBitmap& bitmap, TSize imageSize);
 
 }  // namespace orvella

@@ -103,23 +103,43 @@ AreaAxis MakeAreaAxis(int32_t sourceLength, int32_t destinationLength)
     return axis;
 }
 
-// Horizontal area average of one source row into values * 256.
+// Horizontal area average of one source row into values * 256 (C is 1, 3
+// or 4). The channels of a pixel are summed side by side in registers:
+// each is a chain of adds on its own, and one after another they would
+// wait on each other.
 template <int C>
 void AreaRow(const uint8_t* source, const AreaAxis& axis, int32_t* out)
 {
+    static_assert(C == 1 || C == 3 || C == 4);
     const int64_t scale = axis.rowScale;
     for (const AreaTap& tap : axis.taps) {
-        for (int c = 0; c < C; ++c) {
-            int64_t sum = int64_t(source[tap.first * C + c]) * tap.firstWeight;
-            int32_t whole = 0;
-            for (int32_t x = tap.first + 1; x < tap.last; ++x)
-                whole += source[x * C + c];
-            sum += int64_t(whole) << 16;
-            if (tap.last > tap.first)
-                sum += int64_t(source[tap.last * C + c]) * tap.lastWeight;
+        const uint8_t* first = source + std::ptrdiff_t(tap.first) * C;
+        const uint8_t* last = source + std::ptrdiff_t(tap.last) * C;
+        int32_t whole0 = 0, whole1 = 0, whole2 = 0, whole3 = 0;
+        for (const uint8_t* p = first + C; p < last; p += C) {
+            whole0 += p[0];
+            if constexpr (C >= 3) {
+                whole1 += p[1];
+                whole2 += p[2];
+            }
+            if constexpr (C == 4)
+                whole3 += p[3];
+        }
+        // When shrinking the last sample is always past the first; were it
+        // not, its weight is 0 and it adds nothing.
+        const auto put = [&](int c, int32_t whole) {
+            const int64_t sum = int64_t(first[c]) * tap.firstWeight + (int64_t(whole) << 16) +
+                                int64_t(last[c]) * tap.lastWeight;
             // sum is about value * S * 2^16 / D; times scale, value * 2^48.
             out[c] = int32_t((sum * scale + (int64_t(1) << 39)) >> 40);
+        };
+        put(0, whole0);
+        if constexpr (C >= 3) {
+            put(1, whole1);
+            put(2, whole2);
         }
+        if constexpr (C == 4)
+            put(3, whole3);
         out += C;
     }
 }
@@ -216,6 +236,9 @@ struct Plan {
     std::vector<int32_t> marginColumns;     // source columns of the margin row buffer
 };
 
+// Rows the cache below holds at once.
+constexpr int32_t kCachedRows = 4;
+
 // Per thread: the horizontally resampled rows that the vertical pass combines,
 // kept in four slots by row so that neighbouring destination rows share them.
 class RowCache {
@@ -287,15 +310,15 @@ private:
     const Plan& plan_;
     std::size_t rowValues_;
     std::vector<uint8_t> margin_;
-    std::array<std::vector<int32_t>, 4> slots_;
-    std::array<int32_t, 4> keys_{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    std::array<std::vector<int32_t>, kCachedRows> slots_;
+    std::array<int32_t, kCachedRows> keys_{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
 };
 
 void VerticalRows(const Plan& p, TBitmap& destination, int32_t firstRow, int32_t lastRow)
 {
     RowCache cache(p);
     const std::size_t n = std::size_t(p.destinationWidth) * std::size_t(p.channels);
-    std::vector<int64_t> sums(p.destinationHeight < p.height ? n : 0);
+    std::vector<int64_t> sums;
     for (int32_t j = firstRow; j < lastRow; ++j) {
         uint8_t* out = destination.Row(j);
         if (p.destinationHeight == p.height) {
@@ -304,19 +327,45 @@ void VerticalRows(const Plan& p, TBitmap& destination, int32_t firstRow, int32_t
                 out[i] = ClampByte((int64_t(row[i]) + 128) >> 8);
         } else if (p.destinationHeight < p.height) {
             const AreaTap& tap = p.areaY.taps[std::size_t(j)];
-            std::fill(sums.begin(), sums.end(), 0);
-            for (int32_t y = tap.first; y <= tap.last; ++y) {
-                const int64_t weight = y == tap.first ? tap.firstWeight : y == tap.last ? tap.lastWeight : 65536;
-                if (weight == 0)
-                    continue;
-                const int32_t* row = cache.Get(y);
-                for (std::size_t i = 0; i < n; ++i)
-                    sums[i] += int64_t(row[i]) * weight;
-            }
-            // sums hold about value * 2^8 * S * 2^16 / D; times scale, value * 2^52.
             const int64_t scale = p.areaY.columnScale;
-            for (std::size_t i = 0; i < n; ++i)
-                out[i] = ClampByte((sums[i] * scale + (int64_t(1) << 51)) >> 52);
+            // sums hold about value * 2^8 * S * 2^16 / D; times scale, value * 2^52.
+            const auto finish = [&](std::size_t i, int64_t sum) {
+                out[i] = ClampByte((sum * scale + (int64_t(1) << 51)) >> 52);
+            };
+            const auto weightOf = [&](int32_t y) -> int64_t {
+                return y == tap.first ? tap.firstWeight : y == tap.last ? tap.lastWeight : 65536;
+            };
+            if (tap.last - tap.first < kCachedRows) {
+                // Few enough rows for the cache to hold them all at once: one
+                // pass, each sum kept in a register.
+                const int32_t* rows[kCachedRows];
+                int64_t weights[kCachedRows];
+                int count = 0;
+                for (int32_t y = tap.first; y <= tap.last; ++y) {
+                    if (weightOf(y) == 0)
+                        continue;
+                    rows[count] = cache.Get(y);
+                    weights[count++] = weightOf(y);
+                }
+                for (std::size_t i = 0; i < n; ++i) {
+                    int64_t sum = 0;
+                    for (int k = 0; k < count; ++k)
+                        sum += int64_t(rows[k][i]) * weights[k];
+                    finish(i, sum);
+                }
+            } else {
+                sums.assign(n, 0);
+                for (int32_t y = tap.first; y <= tap.last; ++y) {
+                    const int64_t weight = weightOf(y);
+                    if (weight == 0)
+                        continue;
+                    const int32_t* row = cache.Get(y);
+                    for (std::size_t i = 0; i < n; ++i)
+                        sums[i] += int64_t(row[i]) * weight;
+                }
+                for (std::size_t i = 0; i < n; ++i)
+                    finish(i, sums[i]);
+            }
         } else {
             const InterpTap& tap = p.interpY[std::size_t(j)];
             const int taps = p.cubic ? 4 : 2;

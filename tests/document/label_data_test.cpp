@@ -16,6 +16,7 @@
 #include "document/sheet_name.h"
 #include "formats/stream_format.h"
 #include "drawing/do_list.h"
+#include "graphics/encoded_images.h"
 #include "graphics/picture_ex.h"
 #include "paper/extra_info.h"
 #include "formats/class_registry.h"
@@ -83,6 +84,8 @@ class TTestLabel : public TLORectBase {
 
 public:
     int32_t Color = 0x0000FF;
+    // The colour of every label painted, in order: which faces were drawn.
+    static inline std::vector<int32_t> Painted;
 
     void SetExtent(int32_t width, int32_t height) override
     {
@@ -92,6 +95,7 @@ public:
     void DrawOutline(TCanvas&) override {}
     void Paint(TCanvas& canvas) override
     {
+        Painted.push_back(Color);
         canvas.Brush() = TBrush{TColor(Color), TBrushStyle::bsSolid};
         canvas.FillRect(Rect());
     }
@@ -471,6 +475,28 @@ TEST_F(LabelDataTest, APaperWithFewerFacesDropsTheStreamsBeyondThem)
     EXPECT_EQ(std::count(streams.begin(), streams.end(), "NameList3"), 0);
 }
 
+TEST_F(LabelDataTest, APreviewOfAFaceThePaperLostDoesNotComeBackWithTheFace)
+{
+    TLabelData doc;
+    doc.SetPaper(*GridPaper("A", 4, 1));
+    for (int face = 0; face < 4; ++face) {
+        SaveFace(doc, face, {face + 1});
+        doc.EnsurePreview(face);
+    }
+    doc.SetPaper(*GridPaper("B", 2, 1));
+    doc.SetPaper(*GridPaper("A", 4, 1));
+    EXPECT_TRUE(doc.HasPreview(1));
+    const std::string file = dir_.File("doc.ovd");
+    doc.SaveToFile(file);
+    for (int face : {2, 3}) {
+        EXPECT_FALSE(doc.HasFaceObjects(face)) << face;
+        EXPECT_FALSE(doc.HasPreview(face)) << face;
+        TPictureEx picture;
+        EXPECT_FALSE(doc.GetPreview(face, picture)) << face;
+        EXPECT_FALSE(TLabelData::ReadPreviewFromFile(file, 0, face, picture)) << face;
+    }
+}
+
 TEST_F(LabelDataTest, LoadingKeepsCentresInsideTheFace)
 {
     TLabelData doc;
@@ -567,6 +593,15 @@ TEST_F(LabelDataTest, PreviewIsAPngFittedInto200Pixels)
     // fitted into 200 x 200 that is 200 x 121.
     EXPECT_EQ(picture.Width(), 200);
     EXPECT_EQ(picture.Height(), 121);
+    // Stored as a picture holding that PNG writes itself.
+    const auto& png = dynamic_cast<const TPNGImage&>(*picture.Graphic());
+    TPictureEx rewritten;
+    auto copy = std::make_unique<TPNGImage>();
+    copy->LoadFromBytes(png.Bytes());
+    rewritten.SetGraphic(std::move(copy));
+    std::string data;
+    rewritten.WritePictureData(data);
+    EXPECT_EQ(TDocStream(doc.Storage(), dmRead, sheetPath(doc) + "\\Preview0").ReadAll(), data);
     // Saving the face again makes the preview stale.
     SaveFace(doc, 0, {0x00FF00});
     EXPECT_FALSE(doc.HasPreview(0));
@@ -957,6 +992,132 @@ TEST_F(LabelDataFile, PreviewsPackedTogetherOnSavingAreThoseMadeOneByOne)
         EXPECT_EQ(TDocStream(alone->Storage(), dmRead, path).ReadAll(), bytes) << path;
     }
     EXPECT_EQ(previews, 3);
+}
+
+// ---- saving only what changed
+
+// Three sheets of two faces (500 x 300), one label of its own colour on each.
+class SavingWhatChanged : public LabelDataFile {
+protected:
+    static int32_t ColorOf(int sheet, int face) { return 0x102030 * (sheet * 2 + face + 1); }
+    std::unique_ptr<TLabelData> ThreeSheets()
+    {
+        auto doc = std::make_unique<TLabelData>();
+        for (int sheet = 0; sheet < 3; ++sheet) {
+            if (sheet > 0)
+                doc->AddSheet();
+            doc->SetPaper(*GridPaper("A", 2, 1));
+            for (int face = 0; face < 2; ++face)
+                SaveFace(*doc, face, {ColorOf(sheet, face)});
+        }
+        doc->SetLastSave(46000.5);
+        doc->SelectSheet(0);
+        return doc;
+    }
+    // The streams of the sheets (DataInfo carries records made anew for
+    // every document).
+    static std::map<std::string, std::string> SheetStreams(const std::string& file)
+    {
+        std::map<std::string, std::string> streams = StreamsOfFile(file);
+        std::erase_if(streams, [](const auto& entry) { return entry.first.rfind("Sheets\\", 0) != 0; });
+        return streams;
+    }
+    // The colour in the middle of the label SaveFace puts first, as the
+    // preview of that face in the file shows it.
+    static TColor PreviewColor(const std::string& file, int sheet, int face)
+    {
+        TPictureEx picture;
+        if (!TLabelData::ReadPreviewFromFile(file, sheet, face, picture))
+            return clNone;
+        // The label covers (20, 20)-(120, 100) of the face, 0.4 pixels a unit.
+        return dynamic_cast<const TPNGImage&>(*picture.Graphic()).Pixels().GetPixelColor(28, 24);
+    }
+    void SetUp() override
+    {
+        LabelDataFile::SetUp();
+        TTestLabel::Painted.clear();
+    }
+};
+
+TEST_F(SavingWhatChanged, AnUnchangedDocumentIsSavedWithoutDrawingAFace)
+{
+    auto doc = ThreeSheets();
+    const std::string first = dir_.File("first.ovd");
+    doc->SaveToFile(first);
+    EXPECT_EQ(TTestLabel::Painted.size(), 6u);
+    EXPECT_EQ(PreviewColor(first, 1, 1), TColor(ColorOf(1, 1)));
+
+    // Saved again, with a face written back as it was, as the layout view
+    // writes its face back on saving.
+    TTestLabel::Painted.clear();
+    doc->SelectSheet(1);
+    SaveFace(*doc, 0, {ColorOf(1, 0)});
+    const std::string second = dir_.File("second.ovd");
+    doc->SaveToFile(second);
+    // Opened and saved.
+    TLabelData reopened;
+    reopened.LoadFromFile(second);
+    const std::string third = dir_.File("third.ovd");
+    reopened.SaveToFile(third);
+
+    EXPECT_EQ(TTestLabel::Painted, std::vector<int32_t>{});
+    EXPECT_EQ(SheetStreams(second), SheetStreams(first));
+    EXPECT_EQ(SheetStreams(third), SheetStreams(first));
+}
+
+TEST_F(SavingWhatChanged, OnlyTheChangedFaceIsDrawnAgainAndItsPreviewShowsTheChange)
+{
+    auto doc = ThreeSheets();
+    const std::string first = dir_.File("first.ovd");
+    doc->SaveToFile(first);
+    TTestLabel::Painted.clear();
+
+    doc->SelectSheet(2);
+    SaveFace(*doc, 1, {0x00FF00});
+    doc->SelectSheet(0);
+    const std::string second = dir_.File("second.ovd");
+    doc->SaveToFile(second);
+
+    EXPECT_EQ(TTestLabel::Painted, std::vector<int32_t>{0x00FF00});
+    EXPECT_EQ(PreviewColor(first, 2, 1), TColor(ColorOf(2, 1)));
+    EXPECT_EQ(PreviewColor(second, 2, 1), TColor(0x00FF00));
+    const std::string sheet = "Sheets\\NameList2";  // the third sheet's storage
+    ASSERT_EQ(doc->SheetStoragePath(2).substr(doc->SheetStoragePath(2).size() - sheet.size()), sheet);
+    const std::string changed = sheet + "\\Preview1";
+    const std::string changedObjects = sheet + "\\NameList1";
+    std::map<std::string, std::string> before = SheetStreams(first);
+    std::map<std::string, std::string> after = SheetStreams(second);
+    ASSERT_TRUE(before.count(changed) && after.count(changed));
+    EXPECT_NE(before[changed], after[changed]);
+    for (const std::string& path : {changed, changedObjects}) {
+        before.erase(path);
+        after.erase(path);
+    }
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(SavingWhatChanged, ASaveThatKeptMostOfItsPreviewsWritesWhatASaveFromNothingWrites)
+{
+    auto kept = ThreeSheets();
+    kept->SaveToFile(dir_.File("before.ovd"));
+    kept->SelectSheet(1);
+    SaveFace(*kept, 0, {0x00FF00, 0xFF0000});
+    kept->SelectSheet(0);
+    const std::string keptFile = dir_.File("kept.ovd");
+    kept->SaveToFile(keptFile);
+
+    auto fresh = ThreeSheets();
+    fresh->SelectSheet(1);
+    SaveFace(*fresh, 0, {0x00FF00, 0xFF0000});
+    fresh->SelectSheet(0);
+    const std::string freshFile = dir_.File("fresh.ovd");
+    fresh->SaveToFile(freshFile);
+
+    const auto streams = SheetStreams(keptFile);
+    EXPECT_EQ(std::count_if(streams.begin(), streams.end(),
+                            [](const auto& entry) { return entry.first.find("\\Preview") != std::string::npos; }),
+              3 * 3);  // the two previews of each sheet and the lists
+    EXPECT_EQ(streams, SheetStreams(freshFile));
 }
 
 TEST_F(LabelDataFile, OlefileReadsWhatWeWrite)
