@@ -94,9 +94,15 @@ void RegisterImageCommands(TLOCreator& creator)
     };
     creator.AddCommand("TLOBackImage", background);
 
+    // A new mask has the size FitToPicture gives one off a site until its
+    // dialog gives it a picture.
     TCreationCommand mask;
     mask.EditFirst = true;
     mask.PlaceByDragging = false;
+    mask.Prepare = [](TDrawObject& object, TDrawSite&) {
+        if (auto* alphaMask = dynamic_cast<TLOAlphaMask*>(&object))
+            alphaMask->FitToPicture();
+    };
     creator.AddCommand("TLOAlphaMask", mask);
 }
 
