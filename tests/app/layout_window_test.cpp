@@ -45,8 +45,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QImage>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1061,6 +1063,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LayoutShapes,
                          ::testing::Values(ShapeCase{"actLine", true}, ShapeCase{"actArc", true},
                                            ShapeCase{"actRect", true}, ShapeCase{"actCircle", true},
                                            ShapeCase{"actDecoLine", false}));
+
+// The paste-special commands are offered for their own kinds of picture:
+// the bitmap paste for raster pictures, the metafile paste for both kinds
+// of metafile the program reads.
+TEST_F(LayoutWindow, EachPasteSpecialCommandIsOfferedForItsOwnKindOfPicture)
+{
+    TfrmLayout& editor = *editor_;
+    struct Case {
+        const char* format;
+        bool bitmap, metafile;
+    };
+    for (const Case c : {Case{"image/png", true, false}, Case{"image/bmp", true, false},
+                         Case{"image/x-emf", false, true}, Case{"image/emf", false, true},
+                         Case{"image/x-wmf", false, true}, Case{"image/wmf", false, true},
+                         Case{"image/tiff", false, false}, Case{"text/plain", false, false}}) {
+        SCOPED_TRACE(c.format);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), QByteArray("bytes"));
+        QApplication::clipboard()->setMimeData(data);
+        editor.Idle();
+        EXPECT_EQ(editor.Action("actPasteBitmap")->isEnabled(), c.bitmap);
+        EXPECT_EQ(editor.Action("actPasteMetafile")->isEnabled(), c.metafile);
+    }
+    QApplication::clipboard()->clear();
+}
 
 // The product command takes the record chosen in the dialog into the
 // document; Yes refreshes the texts bound to product fields.

@@ -339,6 +339,59 @@ TEST_F(ImageDialogs, ANewAlphaMaskHasASizeAndTakesItsPicturesProportions)
     }
 }
 
+// Each paste command takes its own kind of picture, whichever the
+// clipboard offers first, and a paste that finds none adds nothing.
+TEST_F(ImageDialogs, EachPasteCommandTakesItsOwnKindOfPicture)
+{
+    const std::string png = pngBytes(solidImage(18, 9, Qt::red));
+    const std::string emf = test::Emf(100, 50, {});
+    const std::string wmf = test::Wmf(96, 48, {});
+    struct Case {
+        std::vector<std::pair<const char*, const std::string*>> offered;
+        const char* command;
+        const char* graphic;  // nullptr: refused
+        bool enhanced;
+    };
+    const Case cases[] = {
+        {{{"image/png", &png}, {"image/x-emf", &emf}}, "TLOBitmapPaste", "TPNGImage", false},
+        {{{"image/png", &png}, {"image/x-emf", &emf}}, "TLOMetafilePaste", "TMetafile", true},
+        {{{"image/png", &png}, {"image/x-emf", &emf}}, "TLOImagePaste", "TPNGImage", false},
+        {{{"image/x-wmf", &wmf}, {"image/png", &png}}, "TLOMetafilePaste", "TMetafile", false},
+        {{{"image/x-wmf", &wmf}, {"image/png", &png}}, "TLOBitmapPaste", "TPNGImage", false},
+        {{{"image/x-wmf", &wmf}, {"image/png", &png}}, "TLOImagePaste", "TMetafile", false},
+        {{{"image/png", &png}}, "TLOMetafilePaste", nullptr, false},
+        {{{"image/emf", &emf}}, "TLOBitmapPaste", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        std::string offered;
+        auto* data = new QMimeData;
+        for (const auto& [format, bytes] : c.offered) {
+            data->setData(QString::fromLatin1(format), QByteArray(bytes->data(), qsizetype(bytes->size())));
+            offered += std::string(format) + " ";
+        }
+        SCOPED_TRACE(offered + c.command);
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (!c.graphic) {
+            EXPECT_THROW(LabelObjectCreator().CreateObject(site, c.command), EInvalidGraphic);
+            EXPECT_EQ(site.ObjectCount(), 0u);
+            continue;
+        }
+        ASSERT_TRUE(LabelObjectCreator().CreateObject(site, c.command));
+        ASSERT_EQ(site.ObjectCount(), 1u);
+        auto& image = dynamic_cast<TLOWizardImage&>(site.Objects(0));
+        const TGraphic* graphic = image.ImageData().Picture().Graphic();
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->StoredClassName(), c.graphic);
+        if (const auto* metafile = dynamic_cast<const TMetafile*>(graphic)) {
+            EXPECT_EQ(metafile->Enhanced(), c.enhanced);
+        }
+        EXPECT_GT(image.GetWidth(), 0);
+        EXPECT_EQ(ActionList().Count(), 1u) << "one add step";
+        ActionList().Clear();
+        site.RemoveObject(image);
+    }
+}
+
 TEST_F(ImageDialogs, TheDesignersOpenTheirDialogs)
 {
     struct Case {
