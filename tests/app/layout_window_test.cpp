@@ -32,6 +32,7 @@
 #include "drawing/draw_site.h"
 #include "../music/music_bytes.h"
 #include "music/album_build.h"
+#include "support/modal_answer.h"
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
 #include "objects/lo_qr_code.h"
@@ -48,6 +49,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QImage>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -980,8 +982,9 @@ struct ShapeCase {
 };
 
 // Each shape kind in the editor: created by dragging on the face (a
-// decorative line is placed after its pattern dialog), resized by a
-// handle, edited in its dialog.
+// decorative line is placed after its pattern dialog, a fill illustration
+// after its dialog), shown on the face, resized by a handle, edited in its
+// dialog.
 class LayoutShapes : public LayoutWindow, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
@@ -990,11 +993,23 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
     editor.SetZoom(200);
     QWidget* site = editor.SiteWidget();
     // The decorative line asks for its pattern first, from the patterns the
-    // build installs.
+    // build installs; the first is taken.
     std::filesystem::create_directory_symlink(BinaryDir() + "/share/orvella/ILLUST", dir_.File("share/orvella/ILLUST"));
+    QApplication::processEvents();
+    const QImage empty = site->grab().toImage();
     QTimer::singleShot(0, [] {
-        if (auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
+        auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
+        if (auto* patterns = dialog->findChild<QListWidget*>())
+            patterns->setCurrentRow(0);
+        dialog->accept();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "OK was refused";
+            dialog->reject();
+        }
     });
     editor.Action(GetParam().command)->trigger();
     if (GetParam().drawnByDragging) {
@@ -1015,6 +1030,19 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
         EXPECT_NEAR(drawn.Left, 100, 12);
         EXPECT_NEAR(drawn.Right, 300, 12);
     }
+
+    // It shows on the face, its handles put away.
+    editor.Site().SetAllSelected(false);
+    editor.Site().RefreshHandles();
+    QApplication::processEvents();
+    const QImage made = site->grab().toImage();
+    int shown = 0;
+    for (int y = 0; y < std::min(made.height(), empty.height()); ++y)
+        for (int x = 0; x < std::min(made.width(), empty.width()); ++x)
+            shown += made.pixel(x, y) != empty.pixel(x, y);
+    EXPECT_GT(shown, 300) << "the new shape does not show";
+    shape.SetSelected(true);
+    editor.Site().RefreshHandles();
 
     // The handle furthest right and down follows the mouse.
     editor.Site().RefreshHandles();
@@ -1043,7 +1071,10 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
     bool dialogSeen = false;
     QTimer::singleShot(0, [&dialogSeen] {
         auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
         dialogSeen = true;
         for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
             if (box->text() == QStringLiteral("印刷しない(&P)"))
@@ -1062,7 +1093,8 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
 INSTANTIATE_TEST_SUITE_P(Kinds, LayoutShapes,
                          ::testing::Values(ShapeCase{"actLine", true}, ShapeCase{"actArc", true},
                                            ShapeCase{"actRect", true}, ShapeCase{"actCircle", true},
-                                           ShapeCase{"actDecoLine", false}));
+                                           ShapeCase{"actDecoLine", false}, ShapeCase{"actAlphaMask", false}),
+                         [](const auto& info) { return std::string(info.param.command); });
 
 // The paste-special commands are offered for their own kinds of picture:
 // the bitmap paste for raster pictures, the metafile paste for both kinds
