@@ -420,7 +420,11 @@ void answerTextDialog(const QString& text)
 {
     QTimer::singleShot(0, [text] {
         auto* dialog = dynamic_cast<TfrmTextProperty*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "no text dialog";
+            CloseActiveModal();
+            return;
+        }
         dialog->TextBox()->setFocus();
         // Japanese arrives from the input method as committed text.
         bool ascii = true;
@@ -914,8 +918,9 @@ TEST_F(LayoutWindow, TheBackgroundCommandMakesOneBackgroundThenEditsIt)
     const auto acceptDialog = [] {
         QTimer::singleShot(0, [] {
             QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            QMetaObject::invokeMethod(dialog, "accept");
+            EXPECT_NE(dialog, nullptr) << "no background dialog";
+            if (dialog)
+                QMetaObject::invokeMethod(dialog, "accept");
         });
     };
     acceptDialog();
@@ -954,16 +959,25 @@ TEST_F(LayoutWindow, AnAlbumBuiltFromAFolderFillsATextWithItsTracks)
     // folder, then OK in both.
     QTimer::singleShot(0, [&folder] {
         auto* textDialog = dynamic_cast<TfrmTextProperty*>(QApplication::activeModalWidget());
-        ASSERT_NE(textDialog, nullptr);
+        if (!textDialog) {
+            ADD_FAILURE() << "no text dialog";
+            CloseActiveModal();
+            return;
+        }
         QTimer::singleShot(0, [&folder] {
             auto* albums = dynamic_cast<TfrmAlbumData*>(QApplication::activeModalWidget());
-            ASSERT_NE(albums, nullptr);
+            if (!albums) {
+                ADD_FAILURE() << "no album dialog";
+                CloseActiveModal();
+                return;
+            }
             albums->ImportFolder(folder, ListFolderFiles(folder), false);
             albums->Finish(TASOptRec{asAlbumTitle | asTrackNumber | asTrackTitle | asTrackTime, " ", 0});
         });
         auto* album = textDialog->findChild<QPushButton*>(QStringLiteral("btnAlbum"));
-        ASSERT_NE(album, nullptr);
-        album->click();
+        EXPECT_NE(album, nullptr) << "no album button";
+        if (album)
+            album->click();
         textDialog->accept();
     });
     editor.Action("actText")->trigger();
@@ -1148,7 +1162,11 @@ TEST_F(LayoutWindow, TheProductCommandTakesTheChosenRecordAndYesRefreshesBoundTe
     ASSERT_TRUE(editor.Action("actProduct")->isEnabled());
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<TfrmProductInfo*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "no product dialog";
+            CloseActiveModal();
+            return;
+        }
         dialog->SelectRow(1);
         dialog->reject();
     });
