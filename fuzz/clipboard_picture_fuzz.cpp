@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const orvella::TClipPictureKind kinds[] = {orvella::TClipPictureKind::Bitmap,
                                                        orvella::TClipPictureKind::Dib,
                                                        orvella::TClipPictureKind::EnhancedMetafile,
-                                                       orvella::TClipPictureKind::Encoded};
-    const orvella::TClipPictureKind kind = kinds[data[0] % 4];
+                                                       orvella::TClipPictureKind::Encoded,
+                                                       orvella::TClipPictureKind::WindowsMetafile};
+    const orvella::TClipPictureKind kind = kinds[data[0] % 5];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     orvella::TPictureEx picture;
     try {
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
-    if (picture.Empty() && kind != orvella::TClipPictureKind::EnhancedMetafile)
+    if (picture.Empty() && kind != orvella::TClipPictureKind::EnhancedMetafile &&
+        kind != orvella::TClipPictureKind::WindowsMetafile)
         __builtin_trap();
     return 0;
 }

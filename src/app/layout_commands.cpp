@@ -34,6 +34,7 @@
 #include "formats/component.h"
 #include "frame/app_frame.h"
 #include "frame/message_box.h"
+#include "graphics/picture_clipboard.h"
 #include "objects/image_classes.h"
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
@@ -356,9 +357,9 @@ void TfrmLayout::updateCommands()
         if (name == "actPasteText")
             enabled = enabled && clip && clip->hasText();
         else if (name == "actPasteBitmap")
-            enabled = enabled && clip && clip->hasImage();
+            enabled = enabled && clip && HasClipPicture(clip, TClipPictureFamily::Raster);
         else if (name == "actPasteMetafile")
-            enabled = enabled && clip && clip->hasFormat(QStringLiteral("image/x-emf"));
+            enabled = enabled && clip && HasClipPicture(clip, TClipPictureFamily::Metafile);
         Action(row.Name)->setEnabled(enabled);
     }
     Action("actBackground")->setEnabled(editing && (!backgrounds().empty() || creatable("TLOBackImage")));

@@ -5,7 +5,9 @@
 #include "dialogs/number_box.h"
 #include "dialogs/position_panel.h"
 #include "drawing/designer.h"
+#include "frame/message_box.h"
 #include "graphics/color_fill.h"
+#include "graphics/graphic.h"
 #include "graphics/image_data.h"
 #include "graphics/picture_clipboard.h"
 #include "graphics/picture_ex.h"
@@ -20,7 +22,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
 
 namespace orvella {
 
@@ -39,9 +45,20 @@ QPixmap thumbnail(const TPictureEx& picture)
                                                       Qt::SmoothTransformation));
 }
 
-QString pictureFileFilter() { return QStringLiteral("画像ファイル (*.bmp *.png *.jpg *.jpeg *.gif *.cbm)"); }
-
 }  // namespace
+
+QString PictureFileFilter()
+{
+    // Every kind the picture readers know, in both cases: names on Linux
+    // are matched as written, and cameras write "IMG_0001.JPG".
+    QStringList patterns;
+    for (const TPictureFormat& format : PictureFormats()) {
+        const QString extension = QString::fromStdString(format.Extension).toLower();
+        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    }
+    patterns.removeDuplicates();
+    return QStringLiteral("画像ファイル (%1);;すべてのファイル (*)").arg(patterns.join(QLatin1Char(' ')));
+}
 
 // --- pictures ---
 
@@ -56,20 +73,38 @@ TfrmIllustProperty::TfrmIllustProperty(QWidget* parent)
     picturePreview_->setAlignment(Qt::AlignCenter);
     auto* load = new QPushButton(QStringLiteral("ファイルから読み込む(&F)..."));
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("イラストを開く"), {}, pictureFileFilter());
-        if (!file.isEmpty())
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("イラストを開く"), {}, PictureFileFilter());
+        if (file.isEmpty())
+            return;
+        try {
             LoadPictureFile(file);
+        } catch (const std::exception& error) {
+            ShowInfo(error.what());
+        }
     });
     paste_ = new QPushButton(QStringLiteral("貼り付け(&V)"));
-    connect(paste_, &QPushButton::clicked, this, [this] { PastePicture(); });
+    connect(paste_, &QPushButton::clicked, this, [this] {
+        try {
+            PastePicture();
+        } catch (const std::exception& error) {
+            ShowInfo(error.what());
+        }
+    });
     framePreview_ = new QLabel;
     framePreview_->setMinimumSize(kThumbnailSide / 2, kThumbnailSide / 2);
     framePreview_->setAlignment(Qt::AlignCenter);
     auto* frameLoad = new QPushButton(QStringLiteral("フレームを読み込む(&R)..."));
     connect(frameLoad, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("フレームを開く"), {}, pictureFileFilter());
-        if (!file.isEmpty())
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("フレームを開く"), {}, PictureFileFilter());
+        if (file.isEmpty())
+            return;
+        try {
             LoadFramePicture(file);
+        } catch (const std::exception& error) {
+            ShowInfo(error.what());
+        }
     });
     auto* frameClear = new QPushButton(QStringLiteral("フレームをはずす(&N)"));
     connect(frameClear, &QPushButton::clicked, this, [this] { ClearFramePicture(); });
@@ -90,6 +125,8 @@ TfrmIllustProperty::TfrmIllustProperty(QWidget* parent)
     pictureLayout->addLayout(pictures, 1);
     pictureLayout->addLayout(buttons);
     AddPage(picturePage, QStringLiteral("イラスト"));
+    picturePage_ = picturePage;
+    SetAddingPage(picturePage);
 
     auto* clipPage = new QWidget;
     auto* clipForm = new QFormLayout;
@@ -131,9 +168,6 @@ TfrmIllustProperty::~TfrmIllustProperty() = default;
 void TfrmIllustProperty::LoadInputs(TDrawObject& object)
 {
     const auto& image = dynamic_cast<const TLOImage&>(object);
-    // A picture object made by its creation command is already on the site
-    // but has no size yet: the picture chosen here gives it one.
-    adding_ = object.Parent() == nullptr || image.GetWidth() == 0 || image.GetHeight() == 0;
     working_->Assign(image.ImageData());
     frame_->Assign(image.FramePicture());
     alphaFrame_->setChecked(image.AlphaFrame());
@@ -150,6 +184,16 @@ void TfrmIllustProperty::CommitInputs(TDrawObject& object)
     if (frameChanged_)
         image.SetFramePicture(*frame_);
     image.SetAlphaFrame(alphaFrame_->isChecked());
+}
+
+bool TfrmIllustProperty::CheckInputs()
+{
+    // A new picture object without a picture would be added unseen.
+    if (Adding() && working_->Picture().Empty()) {
+        Refuse(picturePage_, QStringLiteral("イラストが選ばれていません"));
+        return false;
+    }
+    return true;
 }
 
 QString TfrmIllustProperty::Caption(const TDrawObject&, bool) const { return QStringLiteral("イラストの設定"); }
@@ -176,7 +220,7 @@ void TfrmIllustProperty::pictureChosen()
 {
     showPictures();
     // A picture object being added takes the picture's own size.
-    if (adding_ && !working_->Picture().Empty() && PositionPage()) {
+    if (Adding() && !working_->Picture().Empty() && PositionPage()) {
         // As if typed: the size then reaches the object whatever it was.
         const TRect place = FitRectToPicture({0, 0, 0, 0}, {working_->Picture().Width(), working_->Picture().Height()}, false);
         PositionPage()->WidthEdit()->SetUnits(place.Right - place.Left);
@@ -254,43 +298,111 @@ void TfrmIllustProperty::editQuality()
 // --- alpha masks ---
 
 TfrmAlphaMaskProperty::TfrmAlphaMaskProperty(QWidget* parent)
-    : TfrmPropertyDialog(QStringLiteral("alphamask"), parent)
+    : TfrmPropertyDialog(QStringLiteral("alphamask"), parent), mask_(std::make_unique<TPictureEx>())
 {
-    auto* fillPage = new QWidget;
-    fill_ = new TfrmColorSpec;
+    maskPage_ = new QWidget;
+    maskPreview_ = new QLabel;
+    maskPreview_->setMinimumSize(kThumbnailSide, kThumbnailSide);
+    maskPreview_->setAlignment(Qt::AlignCenter);
+    maskPreview_->setWordWrap(true);
+    auto* load = new QPushButton(QStringLiteral("ファイルから読み込む(&F)..."));
+    connect(load, &QPushButton::clicked, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("イラストを開く"), {}, PictureFileFilter());
+        if (file.isEmpty())
+            return;
+        try {
+            LoadMaskFile(file);
+        } catch (const std::exception& error) {
+            ShowInfo(error.what());
+        }
+    });
+    shade_ = new TNumberBox;
+    shade_->setRange(0, 100);
+    connect(shade_, &QSpinBox::valueChanged, this, [this] { InputChanged(); });
+    auto* shadeForm = new QFormLayout;
+    shadeForm->addRow(QStringLiteral("ぼかし(&S)"), shade_);
+    auto* hint = new QLabel(QStringLiteral("イラストの明るい所に塗り色が付きます。"));
+    hint->setWordWrap(true);
+    // Each source of mask pictures is a button here that ends in SetMaskPicture.
+    sources_ = new QVBoxLayout;
+    sources_->addWidget(load);
+    sources_->addWidget(hint);
+    sources_->addStretch(1);
+    sources_->addLayout(shadeForm);
+    auto* maskLayout = new QHBoxLayout(maskPage_);
+    maskLayout->addWidget(maskPreview_, 1);
+    maskLayout->addLayout(sources_);
+    AddPage(maskPage_, QStringLiteral("イラスト"));
+    SetAddingPage(maskPage_);
+
+    fill_ = AddColorPage(QStringLiteral("塗り色"));
     fill_->OnChange = [this](TColorSpec&) {
         fillChanged_ = true;
         InputChanged();
     };
-    shade_ = new TNumberBox;
-    shade_->setRange(0, 100);
-    connect(shade_, &QSpinBox::valueChanged, this, [this] { InputChanged(); });
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("ぼかし(&S)"), shade_);
-    auto* layout = new QVBoxLayout(fillPage);
-    layout->addWidget(fill_, 1);
-    layout->addLayout(form);
-    AddPage(fillPage, QStringLiteral("塗り色"));
     AddPositionPage();
 }
+
+TfrmAlphaMaskProperty::~TfrmAlphaMaskProperty() = default;
 
 void TfrmAlphaMaskProperty::LoadInputs(TDrawObject& object)
 {
     const auto& mask = dynamic_cast<const TLOAlphaMask&>(object);
     fill_->Load(mask.FillColor());
-    shade_->setValue(mask.ShadeSize());
+    mask_->Assign(mask.Picture());
+    loadedShade_ = mask.ShadeSize();
+    shade_->setValue(loadedShade_);
     fillChanged_ = false;
+    maskChanged_ = false;
+    showMask();
 }
 
 void TfrmAlphaMaskProperty::CommitInputs(TDrawObject& object)
 {
     auto& mask = dynamic_cast<TLOAlphaMask&>(object);
+    if (maskChanged_)
+        mask.SetPicture(*mask_);
     if (fillChanged_)
         mask.SetFillColor(Previewing() ? fill_->Working() : fill_->Result());
-    mask.SetShadeSize(shade_->value());
+    // A softness beyond the input's range stays as it was unless changed.
+    const bool shadeTouched = shade_->value() != std::clamp(loadedShade_, shade_->minimum(), shade_->maximum());
+    mask.SetShadeSize(shadeTouched ? shade_->value() : loadedShade_);
 }
 
 QString TfrmAlphaMaskProperty::Caption(const TDrawObject&, bool) const { return QStringLiteral("シェード図形の設定"); }
+
+void TfrmAlphaMaskProperty::LoadMaskFile(const QString& fileName)
+{
+    TPictureEx picture;
+    picture.LoadFromFile(fileName.toStdString());
+    SetMaskPicture(picture);
+}
+
+void TfrmAlphaMaskProperty::SetMaskPicture(const TPictureEx& picture)
+{
+    mask_->Assign(picture);
+    maskChanged_ = true;
+    showMask();
+    // The object takes the mask's proportions at about the size it has
+    // now, as FitToPicture sizes one on a site, shown on the position page
+    // as if typed there.
+    if (!mask_->Empty()) {
+        const TRect now{0, 0, PositionPage()->WidthEdit()->Units(), PositionPage()->HeightEdit()->Units()};
+        const TRect fitted = FitRectToPicture(now, {mask_->Width(), mask_->Height()}, true);
+        PositionPage()->WidthEdit()->SetUnits(fitted.Right - fitted.Left);
+        PositionPage()->HeightEdit()->SetUnits(fitted.Bottom - fitted.Top);
+    }
+    InputChanged();
+}
+
+void TfrmAlphaMaskProperty::showMask()
+{
+    if (mask_->Empty())
+        maskPreview_->setText(QStringLiteral("イラストが選ばれていません。\n塗り色で四角く塗られます。"));
+    else
+        maskPreview_->setPixmap(thumbnail(*mask_));
+}
 
 std::shared_ptr<TDODesigner> MakeImageDialogDesigner()
 {

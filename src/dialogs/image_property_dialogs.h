@@ -5,17 +5,22 @@
 
 #include "dialogs/property_dialog.h"
 
+#include <cstdint>
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace orvella {
 
 class TImageData;
 class TPictureEx;
+
+// The open dialogs' filter for pictures: every kind the picture readers know.
+QString PictureFileFilter();
 
 class TfrmIllustProperty : public TfrmPropertyDialog {
 public:
@@ -37,6 +42,8 @@ public:
 protected:
     void LoadInputs(TDrawObject& object) override;
     void CommitInputs(TDrawObject& object) override;
+    // A new picture object is refused without a picture.
+    bool CheckInputs() override;
     QString Caption(const TDrawObject& object, bool adding) const override;
 
 private:
@@ -49,7 +56,7 @@ private:
     std::unique_ptr<TPictureEx> frame_;
     bool imageChanged_ = false;
     bool frameChanged_ = false;
-    bool adding_ = false;
+    QWidget* picturePage_;
     QLabel* picturePreview_;
     QLabel* framePreview_;
     QPushButton* paste_;
@@ -60,10 +67,20 @@ private:
 
 class TfrmColorSpec;
 
+// The mask picture (from a file; every source ends in SetMaskPicture) and
+// its softness, the fill seen through it, the position.
 class TfrmAlphaMaskProperty : public TfrmPropertyDialog {
 public:
     explicit TfrmAlphaMaskProperty(QWidget* parent = nullptr);
+    ~TfrmAlphaMaskProperty() override;
 
+    // Takes the picture as the mask; the object takes its proportions at
+    // about its present size. Bad picture bytes raise.
+    void LoadMaskFile(const QString& fileName);
+    void SetMaskPicture(const TPictureEx& picture);
+
+    const TPictureEx& WorkingMask() const { return *mask_; }
+    QWidget* MaskPage() const { return maskPage_; }
     TfrmColorSpec* FillPanel() const { return fill_; }
     QSpinBox* ShadeEdit() const { return shade_; }
 
@@ -73,8 +90,16 @@ protected:
     QString Caption(const TDrawObject& object, bool adding) const override;
 
 private:
+    void showMask();
+
+    std::unique_ptr<TPictureEx> mask_;
+    bool maskChanged_ = false;
+    QWidget* maskPage_;
+    QLabel* maskPreview_;
+    QVBoxLayout* sources_;
     TfrmColorSpec* fill_;
     QSpinBox* shade_;
+    int32_t loadedShade_ = 0;
     bool fillChanged_ = false;
 };
 

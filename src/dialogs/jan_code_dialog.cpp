@@ -94,9 +94,8 @@ void TfrmJANCodeProperty::LoadInputs(TDrawObject& object)
     showNumber_->setChecked(jan.ShowNumber());
     showFrame_->setChecked(jan.ShowFrame());
     color_->SetColorOnly(jan.Font().Color());
-    const bool adding = object.Parent() == nullptr;
-    PositionPage()->LeftEdit()->setEnabled(!adding);
-    PositionPage()->TopEdit()->setEnabled(!adding);
+    PositionPage()->LeftEdit()->setEnabled(!Adding());
+    PositionPage()->TopEdit()->setEnabled(!Adding());
 }
 
 void TfrmJANCodeProperty::CommitInputs(TDrawObject& object)

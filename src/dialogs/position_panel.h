@@ -21,6 +21,10 @@ class TMillimetreEdit : public QLineEdit {
 public:
     TMillimetreEdit(int32_t minimum, int32_t maximum, int32_t step, QWidget* parent = nullptr);
     int32_t Units() const { return ReadMillimetres(text(), minimum_, maximum_); }
+    // What the input gives for a value that was loaded into it: that value
+    // itself, also outside the range, while the text still shows it as
+    // loaded; what the user typed otherwise.
+    int32_t UnitsOr(int32_t loaded) const { return text() == Shown(loaded) ? loaded : Units(); }
     void SetUnits(int32_t units);
     // The text SetUnits shows for units.
     QString Shown(int32_t units) const;

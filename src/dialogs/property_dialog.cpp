@@ -119,6 +119,7 @@ void TfrmPropertyDialog::Load(TDrawObject& object)
         ~Loaded() { flag = false; }
     } loaded{loading_};
 
+    adding_ = IsBeingAdded(object) || object.Parent() == nullptr;
     if (preview_)
         previewSite_->RemoveObject(*preview_);
     preview_ = &previewSite_->InsertOwnedObject(CloneObject(object));
@@ -127,10 +128,12 @@ void TfrmPropertyDialog::Load(TDrawObject& object)
     LoadInputs(object);
     if (position_)
         position_->ReadFrom(ReadPositionRecord(object));
-    setWindowTitle(Caption(object, object.Parent() == nullptr));
+    setWindowTitle(Caption(object, adding_));
     layoutPreview();
     const int page = RememberedPage(kind_);
-    if (page >= 0 && page < pages_->count())
+    if (adding_ && addingPage_)
+        pages_->setCurrentWidget(addingPage_);
+    else if (page >= 0 && page < pages_->count())
         pages_->setCurrentIndex(page);
 }
 

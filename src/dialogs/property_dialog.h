@@ -39,12 +39,15 @@ public:
     ~TfrmPropertyDialog() override;
 
     // Makes the preview copy and fills every input from the object; the
-    // caption is the adding one for an object not yet on a site.
+    // caption is the adding one for an object that a creation command is
+    // adding, or that lies on no site.
     void Load(TDrawObject& object);
     // Writes the inputs into the object, the position record last.
     void Commit(TDrawObject& object);
 
     bool Loading() const { return loading_; }
+    // The object loaded is a new one, being added (known from Load on).
+    bool Adding() const { return adding_; }
     TDrawObject* PreviewObject() const { return preview_; }
     TDrawSite& PreviewSite() const { return *previewSite_; }
     QTabWidget* Pages() const { return pages_; }
@@ -73,6 +76,8 @@ protected:
     bool Previewing() const { return previewing_; }
     // The input that takes the keys when the dialog opens on its page.
     void SetFirstInput(QWidget* input) { firstInput_ = input; }
+    // The page a new object's dialog opens on, whatever page was shown last.
+    void SetAddingPage(QWidget* page) { addingPage_ = page; }
 
     virtual void LoadInputs(TDrawObject& object);
     virtual void CommitInputs(TDrawObject& object);
@@ -91,10 +96,12 @@ protected:
 
 private:
     QWidget* firstInput_ = nullptr;
+    QWidget* addingPage_ = nullptr;
     void layoutPreview();
 
     QString kind_;
     bool loading_ = false;
+    bool adding_ = false;
     bool previewing_ = false;
     QTabWidget* pages_;
     QScrollArea* previewBox_;

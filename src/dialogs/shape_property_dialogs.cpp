@@ -18,10 +18,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace orvella {
@@ -91,31 +93,34 @@ TLinePositionPage::TLinePositionPage(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
 }
 
-namespace {
-
-void loadLinePage(TLinePositionPage& page, const TLOLine& line)
+void TLinePositionPage::Load(const TLOLine& line)
 {
-    page.LineWidthEdit()->SetUnits(line.LineWidth());
-    page.StartXEdit()->SetUnits(line.StartX());
-    page.StartYEdit()->SetUnits(line.StartY());
-    page.EndXEdit()->SetUnits(line.EndX());
-    page.EndYEdit()->SetUnits(line.EndY());
-    page.BlendEdit()->setValue(line.BlendRatio());
-    page.LockBox()->setChecked(!line.Movable());
-    page.DontPrintBox()->setChecked(line.DontPrint());
+    loaded_ = {line.LineWidth(), line.StartX(), line.StartY(), line.EndX(), line.EndY(), line.BlendRatio()};
+    ShowGeometry(line);
+    blend_->setValue(line.BlendRatio());
+    lock_->setChecked(!line.Movable());
+    dontPrint_->setChecked(line.DontPrint());
 }
 
-void commitLinePage(const TLinePositionPage& page, TLOLine& line)
+void TLinePositionPage::ShowGeometry(const TLOLine& line)
 {
-    line.SetLineWidth(page.LineWidthEdit()->Units());
-    line.SetStartPoint(page.StartXEdit()->Units(), page.StartYEdit()->Units());
-    line.SetEndPoint(page.EndXEdit()->Units(), page.EndYEdit()->Units());
-    line.SetBlendRatio(page.BlendEdit()->value());
-    line.SetMovable(!page.LockBox()->isChecked());
-    line.SetDontPrint(page.DontPrintBox()->isChecked());
+    lineWidth_->SetUnits(line.LineWidth());
+    startX_->SetUnits(line.StartX());
+    startY_->SetUnits(line.StartY());
+    endX_->SetUnits(line.EndX());
+    endY_->SetUnits(line.EndY());
 }
 
-}  // namespace
+void TLinePositionPage::CommitTo(TLOLine& line) const
+{
+    line.SetLineWidth(lineWidth_->UnitsOr(loaded_.LineWidth));
+    line.SetStartPoint(startX_->UnitsOr(loaded_.StartX), startY_->UnitsOr(loaded_.StartY));
+    line.SetEndPoint(endX_->UnitsOr(loaded_.EndX), endY_->UnitsOr(loaded_.EndY));
+    const bool blendTouched = blend_->value() != std::clamp(loaded_.Blend, blend_->minimum(), blend_->maximum());
+    line.SetBlendRatio(blendTouched ? blend_->value() : loaded_.Blend);
+    line.SetMovable(!lock_->isChecked());
+    line.SetDontPrint(dontPrint_->isChecked());
+}
 
 // --- lines and arcs ---
 
@@ -137,7 +142,7 @@ void TfrmLineProperty::LoadInputs(TDrawObject& object)
     const auto& line = dynamic_cast<const TLOLine&>(object);
     color_->Load(line.LineColor());
     colorChanged_ = false;
-    loadLinePage(*line_, line);
+    line_->Load(line);
 }
 
 void TfrmLineProperty::CommitInputs(TDrawObject& object)
@@ -147,7 +152,7 @@ void TfrmLineProperty::CommitInputs(TDrawObject& object)
     // only a colour the user touched is written.
     if (colorChanged_)
         line.SetLineColor(Previewing() ? color_->Working() : color_->Result());
-    commitLinePage(*line_, line);
+    line_->CommitTo(line);
 }
 
 QString TfrmLineProperty::Caption(const TDrawObject& object, bool) const
@@ -199,6 +204,7 @@ void TfrmRectProperty::LoadInputs(TDrawObject& object)
     const auto& rect = dynamic_cast<const TLORect&>(object);
     frame_->Load(rect.FrameColor());
     frameWidth_->SetUnits(rect.FrameWidth());
+    loadedFrameWidth_ = rect.FrameWidth();
     round_->setChecked(rect.RoundRect());
     // An ellipse has no corners to round.
     round_->setVisible(!dynamic_cast<const TLOCircle*>(&rect));
@@ -214,7 +220,7 @@ void TfrmRectProperty::CommitInputs(TDrawObject& object)
     auto& rect = dynamic_cast<TLORect&>(object);
     if (frameChanged_)
         rect.SetFrameColor(Previewing() ? frame_->Working() : frame_->Result());
-    rect.SetFrameWidth(frameWidth_->Units());
+    rect.SetFrameWidth(frameWidth_->UnitsOr(loadedFrameWidth_));
     if (!dynamic_cast<TLOCircle*>(&rect))
         rect.SetRoundRect(round_->isChecked());
     if (fillChanged_)
@@ -229,6 +235,29 @@ QString TfrmRectProperty::Caption(const TDrawObject& object, bool) const
 
 // --- decorative lines ---
 
+namespace {
+
+constexpr QSize kPatternStrip(216, 24);
+
+// A pattern as a line shows it: copies side by side at the strip's height,
+// on white, so that a single small picture does not have to be imagined
+// along a line.
+QPixmap patternStrip(const QImage& pattern)
+{
+    QPixmap strip(kPatternStrip);
+    strip.fill(Qt::white);
+    if (pattern.isNull())
+        return strip;
+    const int copyWidth = std::max(1, pattern.width() * kPatternStrip.height() / std::max(1, pattern.height()));
+    QPainter painter(&strip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int x = 0; x < kPatternStrip.width(); x += copyWidth)
+        painter.drawImage(QRect(x, 0, copyWidth, kPatternStrip.height()), pattern);
+    return strip;
+}
+
+}  // namespace
+
 TfrmDecoLineProperty::TfrmDecoLineProperty(QWidget* parent) : TfrmDecoLineProperty(DecoLinePatternFiles(), parent) {}
 
 TfrmDecoLineProperty::TfrmDecoLineProperty(std::vector<std::filesystem::path> patterns, QWidget* parent)
@@ -236,20 +265,25 @@ TfrmDecoLineProperty::TfrmDecoLineProperty(std::vector<std::filesystem::path> pa
 {
     patternPage_ = new QWidget;
     list_ = new QListWidget;
-    list_->setViewMode(QListView::IconMode);
-    list_->setIconSize(QSize(96, 48));
-    list_->setResizeMode(QListView::Adjust);
-    list_->setMovement(QListView::Static);
+    list_->setIconSize(kPatternStrip);
+    list_->setSpacing(3);
+    list_->setUniformItemSizes(true);
     for (const std::filesystem::path& file : patterns_) {
         const QImage picture(QString::fromStdString(file.string()));
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(picture)), QString());
+        auto* item = new QListWidgetItem(QIcon(patternStrip(picture)), QString());
         item->setToolTip(QString::fromStdString(file.stem().string()));
         list_->addItem(item);
     }
-    connect(list_, &QListWidget::currentRowChanged, this, [this] { patternChosen(); });
+    // A pattern is chosen by selecting it: the list makes its first item
+    // current (not selected) when it takes the keys, which chooses nothing.
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { patternChosen(); });
     auto* layout = new QVBoxLayout(patternPage_);
     layout->addWidget(list_);
+    if (patterns_.empty())
+        layout->addWidget(new QLabel(QStringLiteral("飾り罫線データが見つかりません。")));
     AddPage(patternPage_, QStringLiteral("パターン"));
+    SetAddingPage(patternPage_);
+    SetFirstInput(list_);
     line_ = new TLinePositionPage;
     line_->OnChange = [this] { InputChanged(); };
     AddPage(line_, QStringLiteral("位置"));
@@ -258,17 +292,18 @@ TfrmDecoLineProperty::TfrmDecoLineProperty(std::vector<std::filesystem::path> pa
 void TfrmDecoLineProperty::LoadInputs(TDrawObject& object)
 {
     const auto& line = dynamic_cast<const TLODecoLine&>(object);
-    adding_ = object.Parent() == nullptr;
     chosen_.reset();
+    list_->clearSelection();
     list_->setCurrentRow(-1);
-    loadLinePage(*line_, line);
+    line_->Load(line);
 }
 
 void TfrmDecoLineProperty::patternChosen()
 {
     if (Loading())
         return;
-    const int row = list_->currentRow();
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    const int row = selected.isEmpty() ? -1 : list_->row(selected.constFirst());
     if (row < 0 || std::size_t(row) >= patterns_.size())
         return;
     // A new line takes the size the pattern gives it; a placed one keeps its own.
@@ -283,9 +318,20 @@ void TfrmDecoLineProperty::patternChosen()
     }
     chosen_ = std::make_unique<TPictureEx>();
     chosen_->Assign(sized.Image());
-    if (adding_)
-        loadLinePage(*line_, sized);
+    if (Adding())
+        line_->ShowGeometry(sized);
     InputChanged();
+}
+
+bool TfrmDecoLineProperty::CheckInputs()
+{
+    // Without a pattern a new line would have nothing to show.
+    const auto* preview = dynamic_cast<const TLODecoLine*>(PreviewObject());
+    if (Adding() && (!preview || preview->Image().Empty())) {
+        Refuse(patternPage_, QStringLiteral("飾り罫線のパターンが選ばれていません"));
+        return false;
+    }
+    return true;
 }
 
 void TfrmDecoLineProperty::CommitInputs(TDrawObject& object)
@@ -293,7 +339,7 @@ void TfrmDecoLineProperty::CommitInputs(TDrawObject& object)
     auto& line = dynamic_cast<TLODecoLine&>(object);
     if (chosen_)
         line.SetImage(*chosen_);
-    commitLinePage(*line_, line);
+    line_->CommitTo(line);
 }
 
 QString TfrmDecoLineProperty::Caption(const TDrawObject&, bool) const { return QStringLiteral("飾り罫線の選択"); }

@@ -6,6 +6,7 @@
 
 #include "dialogs/property_dialog.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ class QSpinBox;
 
 namespace orvella {
 
+class TLOLine;
 class TMillimetreEdit;
 class TPictureEx;
 
@@ -24,6 +26,16 @@ class TPictureEx;
 class TLinePositionPage : public QWidget {
 public:
     explicit TLinePositionPage(QWidget* parent = nullptr);
+
+    // Fills the inputs from the line and remembers what they showed.
+    void Load(const TLOLine& line);
+    // Shows another width and other end points, as if the user had typed
+    // them, so that CommitTo writes them.
+    void ShowGeometry(const TLOLine& line);
+    // Writes the inputs into the line. A value the user left as it was
+    // loaded is written back as the line had it, not as the input's range
+    // clamps it, so that OK alone changes nothing.
+    void CommitTo(TLOLine& line) const;
 
     // Any input changed by the user.
     std::function<void()> OnChange;
@@ -38,6 +50,9 @@ public:
     QCheckBox* DontPrintBox() const { return dontPrint_; }
 
 private:
+    struct TLoaded {
+        int32_t LineWidth = 0, StartX = 0, StartY = 0, EndX = 0, EndY = 0, Blend = 100;
+    } loaded_;
     TMillimetreEdit* lineWidth_;
     TMillimetreEdit* startX_;
     TMillimetreEdit* startY_;
@@ -84,6 +99,7 @@ protected:
 private:
     TfrmColorSpec* frame_;
     TMillimetreEdit* frameWidth_;
+    int32_t loadedFrameWidth_ = 0;
     QCheckBox* round_;
     TfrmColorSpec* fill_;
     QCheckBox* fillInside_;
@@ -104,6 +120,8 @@ public:
 protected:
     void LoadInputs(TDrawObject& object) override;
     void CommitInputs(TDrawObject& object) override;
+    // A new line is refused without a pattern.
+    bool CheckInputs() override;
     QString Caption(const TDrawObject& object, bool adding) const override;
 
 private:
@@ -115,7 +133,6 @@ private:
     TLinePositionPage* line_;
     // The pattern picked in this run of the dialog (empty until one is).
     std::unique_ptr<TPictureEx> chosen_;
-    bool adding_ = false;
 };
 
 // Joins the three dialogs to the designer registry (the line dialog serves

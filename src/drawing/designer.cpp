@@ -117,6 +117,13 @@ const TDrawObject*& typedPosition()
     return object;
 }
 
+// The object a creation command has edited first, while its dialog runs.
+const TDrawObject*& beingAdded()
+{
+    static const TDrawObject* object = nullptr;
+    return object;
+}
+
 // The text classes live on a higher floor; they are known here by the name
 // their base is stored under.
 bool isTextObject(const TClassInfo& info)
@@ -130,6 +137,8 @@ bool isTextObject(const TClassInfo& info)
 }  // namespace
 
 void NoteTypedPosition(const TDrawObject& object) { typedPosition() = &object; }
+
+bool IsBeingAdded(const TDrawObject& object) { return beingAdded() == &object; }
 
 void TLOCreator::AddCommand(std::string name, TCreationCommand command)
 {
@@ -189,7 +198,16 @@ bool TLOCreator::CreateObject(TDrawSite& site, std::string_view command)
     if (how.EditFirst) {
         typedPosition() = nullptr;
         bool cancelled = false;
-        DesignerList().EditObject(object, cancelled);
+        {
+            // A dialog may itself create an object meanwhile: the outer one
+            // is marked again when that ends.
+            struct Adding {
+                const TDrawObject* outer;
+                explicit Adding(const TDrawObject& added) : outer(std::exchange(beingAdded(), &added)) {}
+                ~Adding() { beingAdded() = outer; }
+            } adding(object);
+            DesignerList().EditObject(object, cancelled);
+        }
         positionTyped = std::exchange(typedPosition(), nullptr) == &object;
         if (cancelled) {
             site.RemoveObject(object);

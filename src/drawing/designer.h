@@ -82,6 +82,11 @@ private:
 // goes: a new object then stays there instead of being placed.
 void NoteTypedPosition(const TDrawObject& object);
 
+// True while a creation command has the object edited before it is added:
+// the object already lies on the site (inserted, not yet added), so its
+// parent does not tell a new object from one being edited.
+bool IsBeingAdded(const TDrawObject& object);
+
 // How a creation command prepares and places its new object.
 struct TCreationCommand {
     std::string InstanceName;  // the name CreateInstance is asked for; the command itself when empty

@@ -1,6 +1,7 @@
 #include "drawing/do_actions.h"
 
 #include "formats/component.h"
+#include "drawing/designer.h"
 #include "drawing/draw_object.h"
 #include "drawing/draw_site.h"
 #include "drawing/do_list.h"
@@ -148,7 +149,9 @@ TDOChangeAction::~TDOChangeAction() = default;
 
 bool TDOChangeAction::Capture()
 {
-    if (!object_ || !object_->Parent() || !changed_)
+    // A new object's first dialog is part of its adding: the add step that
+    // follows takes the whole object back.
+    if (!object_ || !object_->Parent() || IsBeingAdded(*object_) || !changed_)
         return false;
     after_->Assign(*object_);
     return true;

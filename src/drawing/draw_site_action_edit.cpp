@@ -6,6 +6,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/draw_site.h"
 #include "drawing/object_utils.h"
+#include "graphics/picture_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,10 +21,8 @@ const QMimeData* clipboardData()
     return QGuiApplication::clipboard()->mimeData();
 }
 
-bool isPictureFormat(const QString& format)
-{
-    return format.startsWith(QLatin1String("image/")) || format == QLatin1String("application/x-qt-image");
-}
+// A picture the program can read; other picture kinds are not offered.
+bool isPictureFormat(const QString& format) { return ClipPictureKind(format) != TClipPictureKind::None; }
 
 bool isTextFormat(const QString& format)
 {
@@ -147,7 +146,8 @@ bool TDSAPaste::CanExecute(TDrawSite&)
     if (listReady_)
         return !Targets().Empty();
     const QMimeData* data = clipboardData();
-    return data && (data->hasFormat(ClipboardMime()) || data->hasImage() || data->hasText());
+    return data &&
+           (data->hasFormat(ClipboardMime()) || HasClipPicture(data, TClipPictureFamily::Any) || data->hasText());
 }
 
 bool TDSAPaste::CanExecuteText(TTextEditTarget&)

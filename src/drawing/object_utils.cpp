@@ -123,8 +123,8 @@ void PlaceNewObject(TDrawObject& object, TDrawSite& site)
     const TIntfRef<IDOPosition> position = Supports<IDOPosition>(&object);
     const TRect siteRect{0, 0, site.LogWidth(), site.LogHeight()};
     TRect bounds = enclose->GetLogicalBounds();
-    // An object with nothing yet to size it by (a new mask) gets a square a
-    // quarter of the site's shorter side, so that it can be seen and taken.
+    // An object with nothing yet to size it by gets a square a quarter of
+    // the site's shorter side, so that it can be seen and taken.
     if (RectWidth(bounds) <= 0 || RectHeight(bounds) <= 0) {
         const int32_t side = std::max(std::min(site.LogWidth(), site.LogHeight()) / 4, 1);
         moveAndResize(*enclose, bounds, {bounds.Left, bounds.Top, bounds.Left + side, bounds.Top + side});

@@ -31,9 +31,17 @@ TClipPictureKind ClipPictureKind(const QString& format)
     if (name == QLatin1String("image/x-dib") ||
         name == QLatin1String("application/x-qt-windows-mime;value=\"deviceindependentbitmap\""))
         return TClipPictureKind::Dib;
+    // The names the desktop's type list gives the two metafile kinds, and
+    // what Qt calls the Windows clipboard's.
     if (name == QLatin1String("image/emf") || name == QLatin1String("image/x-emf") ||
+        name == QLatin1String("application/emf") || name == QLatin1String("application/x-emf") ||
         name == QLatin1String("application/x-qt-windows-mime;value=\"enhanced metafile\""))
         return TClipPictureKind::EnhancedMetafile;
+    if (name == QLatin1String("image/wmf") || name == QLatin1String("image/x-wmf") ||
+        name == QLatin1String("application/wmf") || name == QLatin1String("application/x-wmf") ||
+        name == QLatin1String("image/x-win-metafile") || name == QLatin1String("application/x-msmetafile") ||
+        name == QLatin1String("application/x-qt-windows-mime;value=\"windows metafile\""))
+        return TClipPictureKind::WindowsMetafile;
     if (name == QLatin1String("application/x-qt-image"))
         return TClipPictureKind::QtImage;
     if (name == QLatin1String("image/png") || name == QLatin1String("image/jpeg") ||
@@ -42,12 +50,30 @@ TClipPictureKind ClipPictureKind(const QString& format)
     return TClipPictureKind::None;
 }
 
-int FirstPictureFormat(const QStringList& formats)
+bool InClipPictureFamily(TClipPictureKind kind, TClipPictureFamily family)
+{
+    const bool metafile = kind == TClipPictureKind::EnhancedMetafile || kind == TClipPictureKind::WindowsMetafile;
+    switch (family) {
+    case TClipPictureFamily::Any: return kind != TClipPictureKind::None;
+    case TClipPictureFamily::Raster: return kind != TClipPictureKind::None && !metafile;
+    case TClipPictureFamily::Metafile: return metafile;
+    }
+    return false;
+}
+
+int FirstPictureFormat(const QStringList& formats, TClipPictureFamily family)
 {
     for (int i = 0; i < formats.size(); ++i)
-        if (ClipPictureKind(formats[i]) != TClipPictureKind::None)
+        if (InClipPictureFamily(ClipPictureKind(formats[i]), family))
             return i;
     return -1;
+}
+
+bool HasClipPicture(const QMimeData* data, TClipPictureFamily family)
+{
+    if (!data)
+        data = QGuiApplication::clipboard()->mimeData();
+    return data && FirstPictureFormat(data->formats(), family) >= 0;
 }
 
 void AssignClipPicture(TPictureEx& picture, TClipPictureKind kind, std::string_view bytes)
@@ -66,11 +92,13 @@ void AssignClipPicture(TPictureEx& picture, TClipPictureKind kind, std::string_v
         picture.SetGraphic(std::move(bitmap));
         return;
     }
-    case TClipPictureKind::EnhancedMetafile: {
+    case TClipPictureKind::EnhancedMetafile:
+    case TClipPictureKind::WindowsMetafile: {
         auto metafile = std::make_unique<TMetafile>();
         metafile->LoadFromBytes(bytes);
-        if (!metafile->Enhanced())
-            throw EInvalidGraphic("不正なメタファイルです: 拡張メタファイルではありません");
+        if (metafile->Enhanced() != (kind == TClipPictureKind::EnhancedMetafile))
+            throw EInvalidGraphic(metafile->Enhanced() ? "不正なメタファイルです: Windows メタファイルではありません"
+                                                       : "不正なメタファイルです: 拡張メタファイルではありません");
         picture.SetGraphic(std::move(metafile));
         return;
     }
@@ -98,10 +126,10 @@ void AssignClipImage(TPictureEx& picture, const QImage& image)
     picture.SetGraphic(std::move(bitmap));
 }
 
-bool AssignPictureFromMime(TPictureEx& picture, const QMimeData& data)
+bool AssignPictureFromMime(TPictureEx& picture, const QMimeData& data, TClipPictureFamily family)
 {
     const QStringList formats = data.formats();
-    const int index = FirstPictureFormat(formats);
+    const int index = FirstPictureFormat(formats, family);
     if (index < 0)
         return false;
     const TClipPictureKind kind = ClipPictureKind(formats[index]);
@@ -114,10 +142,10 @@ bool AssignPictureFromMime(TPictureEx& picture, const QMimeData& data)
     return true;
 }
 
-bool AssignPictureFromClipboard(TPictureEx& picture)
+bool AssignPictureFromClipboard(TPictureEx& picture, TClipPictureFamily family)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && AssignPictureFromMime(picture, *data);
+    return data && AssignPictureFromMime(picture, *data, family);
 }
 
 }  // namespace orvella

@@ -1,8 +1,8 @@
 #pragma once
 // Pictures from the clipboard: the first offered format, in the clipboard's
-// own order, that is a bitmap, a device-independent bitmap or an enhanced
-// metafile becomes the picture's graphic. The bytes come from other
-// programs and are checked like a picture file's.
+// own order, that is a picture (or a picture of the kind asked for: a
+// raster picture or a metafile) becomes the picture's graphic. The bytes
+// come from other programs and are checked like a picture file's.
 
 #include <QStringList>
 
@@ -18,12 +18,19 @@ class TPictureEx;
 
 // Encoded: a picture file's bytes (PNG, JPEG, GIF), as programs on Linux
 // offer pictures.
-enum class TClipPictureKind { None, Bitmap, Dib, EnhancedMetafile, QtImage, Encoded };
+enum class TClipPictureKind { None, Bitmap, Dib, EnhancedMetafile, WindowsMetafile, QtImage, Encoded };
+
+// Which pictures a paste takes: any, only raster pictures (the bitmap
+// paste), only metafiles (the metafile paste).
+enum class TClipPictureFamily { Any, Raster, Metafile };
 
 // What a clipboard format offers, by its MIME name.
 TClipPictureKind ClipPictureKind(const QString& format);
-// The first format of the list that gives a picture.
-int FirstPictureFormat(const QStringList& formats);
+bool InClipPictureFamily(TClipPictureKind kind, TClipPictureFamily family);
+// The first format of the list that gives a picture of the family; -1 for none.
+int FirstPictureFormat(const QStringList& formats, TClipPictureFamily family = TClipPictureFamily::Any);
+// Whether the mime data (the system clipboard's when null) offers a picture of the family.
+bool HasClipPicture(const QMimeData* data, TClipPictureFamily family);
 
 // Reads bytes offered under a format of that kind into the picture; raises
 // EInvalidGraphic for bytes no reader accepts, leaving the picture as it was.
@@ -32,8 +39,9 @@ void AssignClipPicture(TPictureEx& picture, TClipPictureKind kind, std::string_v
 void AssignClipImage(TPictureEx& picture, const QImage& image);
 
 // From mime data or the system clipboard: false when nothing there is a
-// picture. Bad bytes raise EInvalidGraphic.
-bool AssignPictureFromMime(TPictureEx& picture, const QMimeData& data);
-bool AssignPictureFromClipboard(TPictureEx& picture);
+// picture of the family. Bad bytes raise EInvalidGraphic.
+bool AssignPictureFromMime(TPictureEx& picture, const QMimeData& data,
+                           TClipPictureFamily family = TClipPictureFamily::Any);
+bool AssignPictureFromClipboard(TPictureEx& picture, TClipPictureFamily family = TClipPictureFamily::Any);
 
 }  // namespace orvella

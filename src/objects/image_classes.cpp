@@ -8,6 +8,7 @@
 #include "drawing/draw_site.h"
 #include "formats/class_registry.h"
 #include "graphics/picture_clipboard.h"
+#include "graphics/picture_error.h"
 #include "graphics/rect_utils.h"
 #include "objects/lo_alpha_mask.h"
 #include "objects/lo_back_image.h"
@@ -17,19 +18,35 @@ namespace orvella {
 
 namespace {
 
-TCreationCommand imageCommand(TImageSource source, bool fromClipboard)
+TCreationCommand imageCommand(TImageSource source)
 {
     TCreationCommand command;
     command.InstanceName = "TLOWizardImage";
-    command.EditFirst = !fromClipboard;
+    command.EditFirst = true;
     command.PlaceByDragging = false;
-    command.Prepare = [source, fromClipboard](TDrawObject& object, TDrawSite&) {
+    command.Prepare = [source](TDrawObject& object, TDrawSite&) {
+        if (auto* image = dynamic_cast<TLOImage*>(&object))
+            image->SetImageSource(source);
+    };
+    return command;
+}
+
+// A paste takes the clipboard's first picture of its family. Finding none
+// there (the clipboard changed since the command was offered) fails the
+// creation, so that no object without a picture is added.
+TCreationCommand pasteCommand(TClipPictureFamily family, const char* missing)
+{
+    TCreationCommand command;
+    command.InstanceName = "TLOWizardImage";
+    command.PlaceByDragging = false;
+    command.Prepare = [family, missing](TDrawObject& object, TDrawSite&) {
         auto* image = dynamic_cast<TLOImage*>(&object);
         if (!image)
             return;
-        image->SetImageSource(source);
-        if (fromClipboard && AssignPictureFromClipboard(image->ImageData().Picture()))
-            image->FitToPicture();
+        image->SetImageSource(TImageSource::isFile);
+        if (!AssignPictureFromClipboard(image->ImageData().Picture(), family))
+            throw EInvalidGraphic(missing);
+        image->FitToPicture();
     };
     return command;
 }
@@ -74,11 +91,14 @@ void RegisterImageCommands(TLOCreator& creator)
     for (const char* name : {"TLOImage", "TLOImagePaste", "TLOBitmapPaste", "TLOMetafilePaste", "TLOOnePoint",
                              "TLOTwain"})
         creator.AddAlias(name, "TLOWizardImage");
-    creator.AddCommand("TLOImage", imageCommand(TImageSource::isFile, false));
-    creator.AddCommand("TLOOnePoint", imageCommand(TImageSource::isOnePoint, false));
-    creator.AddCommand("TLOTwain", imageCommand(TImageSource::isTwain, false));
-    for (const char* name : {"TLOImagePaste", "TLOBitmapPaste", "TLOMetafilePaste"})
-        creator.AddCommand(name, imageCommand(TImageSource::isFile, true));
+    creator.AddCommand("TLOImage", imageCommand(TImageSource::isFile));
+    creator.AddCommand("TLOOnePoint", imageCommand(TImageSource::isOnePoint));
+    creator.AddCommand("TLOTwain", imageCommand(TImageSource::isTwain));
+    creator.AddCommand("TLOImagePaste", pasteCommand(TClipPictureFamily::Any, "クリップボードに画像がありません"));
+    creator.AddCommand("TLOBitmapPaste",
+                       pasteCommand(TClipPictureFamily::Raster, "クリップボードにビットマップがありません"));
+    creator.AddCommand("TLOMetafilePaste",
+                       pasteCommand(TClipPictureFamily::Metafile, "クリップボードにメタファイルがありません"));
 
     TCreationCommand background;
     background.EditFirst = true;
@@ -94,9 +114,15 @@ void RegisterImageCommands(TLOCreator& creator)
     };
     creator.AddCommand("TLOBackImage", background);
 
+    // A new mask has the size FitToPicture gives one off a site until its
+    // dialog gives it a picture.
     TCreationCommand mask;
     mask.EditFirst = true;
     mask.PlaceByDragging = false;
+    mask.Prepare = [](TDrawObject& object, TDrawSite&) {
+        if (auto* alphaMask = dynamic_cast<TLOAlphaMask*>(&object))
+            alphaMask->FitToPicture();
+    };
     creator.AddCommand("TLOAlphaMask", mask);
 }
 

@@ -32,6 +32,7 @@
 #include "drawing/draw_site.h"
 #include "../music/music_bytes.h"
 #include "music/album_build.h"
+#include "support/modal_answer.h"
 #include "objects/lo_back_image.h"
 #include "objects/lo_image.h"
 #include "objects/lo_qr_code.h"
@@ -45,8 +46,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QImage>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -416,7 +420,11 @@ void answerTextDialog(const QString& text)
 {
     QTimer::singleShot(0, [text] {
         auto* dialog = dynamic_cast<TfrmTextProperty*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "no text dialog";
+            CloseActiveModal();
+            return;
+        }
         dialog->TextBox()->setFocus();
         // Japanese arrives from the input method as committed text.
         bool ascii = true;
@@ -910,8 +918,9 @@ TEST_F(LayoutWindow, TheBackgroundCommandMakesOneBackgroundThenEditsIt)
     const auto acceptDialog = [] {
         QTimer::singleShot(0, [] {
             QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            QMetaObject::invokeMethod(dialog, "accept");
+            EXPECT_NE(dialog, nullptr) << "no background dialog";
+            if (dialog)
+                QMetaObject::invokeMethod(dialog, "accept");
         });
     };
     acceptDialog();
@@ -950,16 +959,25 @@ TEST_F(LayoutWindow, AnAlbumBuiltFromAFolderFillsATextWithItsTracks)
     // folder, then OK in both.
     QTimer::singleShot(0, [&folder] {
         auto* textDialog = dynamic_cast<TfrmTextProperty*>(QApplication::activeModalWidget());
-        ASSERT_NE(textDialog, nullptr);
+        if (!textDialog) {
+            ADD_FAILURE() << "no text dialog";
+            CloseActiveModal();
+            return;
+        }
         QTimer::singleShot(0, [&folder] {
             auto* albums = dynamic_cast<TfrmAlbumData*>(QApplication::activeModalWidget());
-            ASSERT_NE(albums, nullptr);
+            if (!albums) {
+                ADD_FAILURE() << "no album dialog";
+                CloseActiveModal();
+                return;
+            }
             albums->ImportFolder(folder, ListFolderFiles(folder), false);
             albums->Finish(TASOptRec{asAlbumTitle | asTrackNumber | asTrackTitle | asTrackTime, " ", 0});
         });
         auto* album = textDialog->findChild<QPushButton*>(QStringLiteral("btnAlbum"));
-        ASSERT_NE(album, nullptr);
-        album->click();
+        EXPECT_NE(album, nullptr) << "no album button";
+        if (album)
+            album->click();
         textDialog->accept();
     });
     editor.Action("actText")->trigger();
@@ -978,8 +996,9 @@ struct ShapeCase {
 };
 
 // Each shape kind in the editor: created by dragging on the face (a
-// decorative line is placed after its pattern dialog), resized by a
-// handle, edited in its dialog.
+// decorative line is placed after its pattern dialog, a fill illustration
+// after its dialog), shown on the face, resized by a handle, edited in its
+// dialog.
 class LayoutShapes : public LayoutWindow, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
@@ -988,11 +1007,23 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
     editor.SetZoom(200);
     QWidget* site = editor.SiteWidget();
     // The decorative line asks for its pattern first, from the patterns the
-    // build installs.
+    // build installs; the first is taken.
     std::filesystem::create_directory_symlink(BinaryDir() + "/share/orvella/ILLUST", dir_.File("share/orvella/ILLUST"));
+    QApplication::processEvents();
+    const QImage empty = site->grab().toImage();
     QTimer::singleShot(0, [] {
-        if (auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
+        auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
+        if (auto* patterns = dialog->findChild<QListWidget*>())
+            patterns->setCurrentRow(0);
+        dialog->accept();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "OK was refused";
+            dialog->reject();
+        }
     });
     editor.Action(GetParam().command)->trigger();
     if (GetParam().drawnByDragging) {
@@ -1013,6 +1044,19 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
         EXPECT_NEAR(drawn.Left, 100, 12);
         EXPECT_NEAR(drawn.Right, 300, 12);
     }
+
+    // It shows on the face, its handles put away.
+    editor.Site().SetAllSelected(false);
+    editor.Site().RefreshHandles();
+    QApplication::processEvents();
+    const QImage made = site->grab().toImage();
+    int shown = 0;
+    for (int y = 0; y < std::min(made.height(), empty.height()); ++y)
+        for (int x = 0; x < std::min(made.width(), empty.width()); ++x)
+            shown += made.pixel(x, y) != empty.pixel(x, y);
+    EXPECT_GT(shown, 300) << "the new shape does not show";
+    shape.SetSelected(true);
+    editor.Site().RefreshHandles();
 
     // The handle furthest right and down follows the mouse.
     editor.Site().RefreshHandles();
@@ -1041,7 +1085,10 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
     bool dialogSeen = false;
     QTimer::singleShot(0, [&dialogSeen] {
         auto* dialog = dynamic_cast<TfrmPropertyDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
         dialogSeen = true;
         for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
             if (box->text() == QStringLiteral("印刷しない(&P)"))
@@ -1060,7 +1107,33 @@ TEST_P(LayoutShapes, AreDrawnByDraggingResizedByAHandleAndEditedInTheirDialog)
 INSTANTIATE_TEST_SUITE_P(Kinds, LayoutShapes,
                          ::testing::Values(ShapeCase{"actLine", true}, ShapeCase{"actArc", true},
                                            ShapeCase{"actRect", true}, ShapeCase{"actCircle", true},
-                                           ShapeCase{"actDecoLine", false}));
+                                           ShapeCase{"actDecoLine", false}, ShapeCase{"actAlphaMask", false}),
+                         [](const auto& info) { return std::string(info.param.command); });
+
+// The paste-special commands are offered for their own kinds of picture:
+// the bitmap paste for raster pictures, the metafile paste for both kinds
+// of metafile the program reads.
+TEST_F(LayoutWindow, EachPasteSpecialCommandIsOfferedForItsOwnKindOfPicture)
+{
+    TfrmLayout& editor = *editor_;
+    struct Case {
+        const char* format;
+        bool bitmap, metafile;
+    };
+    for (const Case c : {Case{"image/png", true, false}, Case{"image/bmp", true, false},
+                         Case{"image/x-emf", false, true}, Case{"image/emf", false, true},
+                         Case{"image/x-wmf", false, true}, Case{"image/wmf", false, true},
+                         Case{"image/tiff", false, false}, Case{"text/plain", false, false}}) {
+        SCOPED_TRACE(c.format);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), QByteArray("bytes"));
+        QApplication::clipboard()->setMimeData(data);
+        editor.Idle();
+        EXPECT_EQ(editor.Action("actPasteBitmap")->isEnabled(), c.bitmap);
+        EXPECT_EQ(editor.Action("actPasteMetafile")->isEnabled(), c.metafile);
+    }
+    QApplication::clipboard()->clear();
+}
 
 // The product command takes the record chosen in the dialog into the
 // document; Yes refreshes the texts bound to product fields.
@@ -1089,7 +1162,11 @@ TEST_F(LayoutWindow, TheProductCommandTakesTheChosenRecordAndYesRefreshesBoundTe
     ASSERT_TRUE(editor.Action("actProduct")->isEnabled());
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<TfrmProductInfo*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "no product dialog";
+            CloseActiveModal();
+            return;
+        }
         dialog->SelectRow(1);
         dialog->reject();
     });

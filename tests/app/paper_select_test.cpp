@@ -17,6 +17,7 @@
 #include "paper/papers.h"
 #include "paper/program_catalog.h"
 #include "print/direct_print.h"
+#include "support/modal_answer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -402,7 +403,10 @@ TEST_F(PaperSelect, PaperCommandPutsTheChosenPaperOnTheDocument)
     bool answered = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = main.findChild<TfrmPaperSelect*>();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
         dialog->SelectGenre(1);
         dialog->Model().RefreshFields(true);
         // Go through the window so that its list follows.
@@ -426,7 +430,10 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
     bool checked = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = main.findChild<TfrmPaperSelect*>();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            CloseActiveModal();
+            return;
+        }
         dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(0);
         dialog->findChild<QListWidget*>(QStringLiteral("lstGenre"))->setCurrentRow(1);
         selectCaption(*dialog, "Single label");
@@ -437,11 +444,16 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("新規登録"))
                 registerButton = button;
-        ASSERT_NE(registerButton, nullptr);
+        if (!registerButton) {
+            ADD_FAILURE() << "no 新規登録 button";
+            dialog->reject();
+            return;
+        }
         bool finished = false;
         QTimer::singleShot(0, [&] {
             QWidget* page = QApplication::activeModalWidget();
-            ASSERT_NE(page, nullptr);
+            if (!page)
+                return;
             EXPECT_FALSE(dialog->isVisible()) << "hidden while the editor runs";
             for (QPushButton* button : page->findChildren<QPushButton*>())
                 if (button->text() == QStringLiteral("完了(&F)")) {
@@ -451,12 +463,14 @@ TEST_F(PaperSelect, ARegisteredPaperIsSelectedAndTheWindowStaysOpen)
                 }
         });
         registerButton->click();
-        ASSERT_TRUE(finished);
         // Back in this window's own modal loop, with the new paper chosen.
+        EXPECT_TRUE(finished) << "the editor did not finish";
         EXPECT_TRUE(dialog->isVisible());
-        ASSERT_NE(dialog->SelectedPaper(), nullptr);
-        EXPECT_EQ(dialog->SelectedPaper()->PaperName, "ユーザー用紙1");
-        checked = true;
+        EXPECT_NE(dialog->SelectedPaper(), nullptr);
+        if (finished && dialog->SelectedPaper()) {
+            EXPECT_EQ(dialog->SelectedPaper()->PaperName, "ユーザー用紙1");
+            checked = true;
+        }
         QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
     });
     main.SelectPaper();
@@ -481,12 +495,16 @@ TEST_F(PaperSelect, PapersMadeSystemPapersUnderTheExtendedSwitchSurviveARestart)
     bool finished = false;
     QTimer::singleShot(0, [&] {
         QWidget* page = QApplication::activeModalWidget();
-        ASSERT_NE(page, nullptr);
+        if (!page)
+            return;
         auto* readOnly = page->findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
-        ASSERT_NE(readOnly, nullptr);
-        EXPECT_TRUE(readOnly->isChecked()) << "ticked by default under the switch";
         auto* finish = page->findChild<QPushButton*>(QStringLiteral("btnFinish"));
-        ASSERT_NE(finish, nullptr);
+        if (!readOnly || !finish) {
+            ADD_FAILURE() << "the paper editor lacks its read-only box or its finish button";
+            CloseActiveModal();
+            return;
+        }
+        EXPECT_TRUE(readOnly->isChecked()) << "ticked by default under the switch";
         finished = true;
         finish->click();
     });
@@ -498,7 +516,10 @@ TEST_F(PaperSelect, PapersMadeSystemPapersUnderTheExtendedSwitchSurviveARestart)
     bool chosen = false;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+        if (!menu) {
+            CloseActiveModal();
+            return;
+        }
         for (QAction* action : menu->actions())
             if (action->text() == QStringLiteral("全てをシステム用紙に(&R)...")) {
                 chosen = true;

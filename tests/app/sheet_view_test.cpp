@@ -12,6 +12,7 @@
 #include "document/label_data.h"
 #include "document/lo_face_for_sheet.h"
 #include "document/sheet_operations.h"
+#include "support/modal_answer.h"
 #include "drawing/do_interfaces.h"
 #include "drawing/do_list.h"
 #include "drawing/draw_site.h"
@@ -41,7 +42,11 @@ void whenDialogOpens(std::function<void(Dialog&)> handle)
 {
     QTimer::singleShot(0, [handle] {
         auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog did not open";
+            CloseActiveModal();
+            return;
+        }
         handle(*dialog);
     });
 }
@@ -456,8 +461,12 @@ TEST_F(SheetView, TheOrderDialogMovesTheCurrentSheetAndCopiesToTheChosenPlace)
 
     whenDialogOpens<TfrmSheetPos>([](TfrmSheetPos& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ﾗﾍﾞﾙｼｰﾄの複写"));
-        ASSERT_EQ(dialog.lbSheets->count(), 3);
-        EXPECT_EQ(dialog.lbSheets->currentItem()->text(), QStringLiteral("複写したラベルシート"));
+        EXPECT_EQ(dialog.lbSheets->count(), 3);
+        if (dialog.lbSheets->currentItem()) {
+            EXPECT_EQ(dialog.lbSheets->currentItem()->text(), QStringLiteral("複写したラベルシート"));
+        } else {
+            ADD_FAILURE() << "no sheet chosen for the copy";
+        }
         dialog.btnUp->click();
         dialog.btnUp->click();
         dialog.accept();

@@ -10,6 +10,7 @@
 #include "graphics/canvas.h"
 #include "graphics/color_fill.h"
 #include "graphics/color_fill_history.h"
+#include "support/modal_answer.h"
 
 #include <gtest/gtest.h>
 
@@ -187,14 +188,16 @@ void Record(TColor color)
 }
 
 // Opens the panel's history menu with its "▼" button; look sees the open
-// menu, which closes afterwards.
+// menu, which closes afterwards, also when look stopped at a failed check.
 void WithHistoryMenu(TfrmColorSpec& panel, const std::function<void(QMenu&)>& look)
 {
     bool opened = false;
     QTimer::singleShot(0, &panel, [&] {
         auto* menu = panel.findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->isVisible());
+        if (!menu || !menu->isVisible()) {
+            test::CloseActiveModal();
+            return;
+        }
         opened = true;
         look(*menu);
         menu->close();

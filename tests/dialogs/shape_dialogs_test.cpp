@@ -4,16 +4,24 @@
 #include "dialogs/color_panel.h"
 #include "dialogs/position_panel.h"
 #include "dialogs/shape_property_dialogs.h"
+#include "document/document_classes.h"
 #include "drawing/action_list.h"
+#include "drawing/designer.h"
 #include "drawing/draw_site.h"
+#include "frame/app_frame.h"
+#include "frame/program_macros.h"
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
 #include "objects/lo_deco_line.h"
 #include "objects/lo_line.h"
 #include "objects/lo_rect.h"
 #include "objects/object_classes.h"
+#include "support/modal_answer.h"
 #include "support/tool_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
@@ -32,17 +40,75 @@ void type(TMillimetreEdit* edit, const char* text)
     emit edit->textEdited(edit->text());
 }
 
+// A pattern picture of one colour.
+std::string writePattern(const test::TempDir& dir, const std::string& name, int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const std::string file = dir.File(name);
+    EXPECT_TRUE(image.save(QString::fromStdString(file)));
+    return file;
+}
+
+// While it lives, new and edited decorative lines are offered these
+// patterns instead of the content folder's.
+class PatternDesigner {
+public:
+    explicit PatternDesigner(std::vector<std::filesystem::path> patterns)
+        : designer_(MakePropertyDialogDesigner(TLODecoLine::StaticClassInfo(), [patterns](QWidget* parent) {
+              return std::make_unique<TfrmDecoLineProperty>(patterns, parent);
+          }))
+    {
+        DesignerList().Register(designer_);
+    }
+    ~PatternDesigner() { DesignerList().Unregister(*designer_); }
+    PatternDesigner(const PatternDesigner&) = delete;
+    PatternDesigner& operator=(const PatternDesigner&) = delete;
+
+private:
+    std::shared_ptr<TDODesigner> designer_;
+};
+
 class ShapeDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterObjectClasses();
         ActionList().Clear();
+        frame_ = std::make_unique<TAppFrame>();
+        frame_->Macro = ProgramMacroTable();
+        frame_->OnMessageBox = [this](const std::string& text, std::span<const TButtonKind>, int, int) {
+            messages.push_back(text);
+            return int(mrOk);
+        };
         site.Scaler().SetUnitDPI(254);
         site.SetLogWidth(1200);
         site.SetLogHeight(1200);
     }
-    void TearDown() override { ActionList().Clear(); }
+    void TearDown() override
+    {
+        ActionList().Clear();
+        frame_.reset();
+    }
+
+    // Runs the decorative line's creation command with act answering its
+    // dialog (act closes it); whether a line was made.
+    bool createDecoLine(const std::function<void(TfrmDecoLineProperty&)>& act)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TfrmDecoLineProperty*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                test::CloseActiveModal();
+                return;
+            }
+            seen = true;
+            act(*dialog);
+        });
+        const bool made = LabelObjectCreator().CreateObject(site, "TLODecoLine");
+        EXPECT_TRUE(seen) << "the command opened no pattern dialog";
+        return made;
+    }
 
     template <class T>
     T& place(std::unique_ptr<T> object)
@@ -61,6 +127,10 @@ protected:
     }
 
     TDrawSite site;
+    std::vector<std::string> messages;
+
+private:
+    std::unique_ptr<TAppFrame> frame_;
 };
 
 TEST_F(ShapeDialogs, TheLineDialogWritesWidthPointsAndColourAsOneStep)
@@ -210,23 +280,101 @@ TEST_F(ShapeDialogs, TheDecorativeLineDialogCopiesTheChosenPattern)
     EXPECT_EQ(ActionList().Count(), 1u);
 }
 
-TEST_F(ShapeDialogs, ANewDecorativeLineTakesTheSizeOfSixCopiesOfItsPattern)
+// The command opens the dialog on the pattern page; the pattern sizes the
+// new line for six copies, and the line shows them where it is placed.
+TEST_F(ShapeDialogs, ANewDecorativeLineFromItsCommandShowsSixCopiesOfItsPattern)
 {
     const test::TempDir dir;
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(qRgb(30, 30, 200));
-    const std::string file = dir.File("p.png");
-    ASSERT_TRUE(image.save(QString::fromStdString(file)));
-    TLODecoLine loose;  // being added: on no site yet
-    TfrmDecoLineProperty dialog({file}, nullptr);
-    dialog.Load(loose);
-    dialog.PatternList()->setCurrentRow(0);
-    EXPECT_EQ(dialog.LinePage()->EndXEdit()->Units(), 6 * 56);
-    EXPECT_EQ(dialog.LinePage()->LineWidthEdit()->Units(), 28);
-    dialog.Commit(loose);
-    EXPECT_EQ(loose.EndPoint(), (TPoint{336, 0}));
-    EXPECT_EQ(loose.LineWidth(), 28);
-    EXPECT_EQ(loose.Image().Width(), 40);
+    const PatternDesigner designer({writePattern(dir, "p.png", 40, 20, qRgb(30, 30, 200))});
+    bool onPatternPage = false;
+    ASSERT_TRUE(createDecoLine([&](TfrmDecoLineProperty& d) {
+        onPatternPage = d.Pages()->currentIndex() == 0;
+        d.PatternList()->setCurrentRow(0);
+        d.accept();
+    }));
+    EXPECT_TRUE(onPatternPage);
+    ASSERT_EQ(site.ObjectCount(), 1u);
+    auto& line = dynamic_cast<TLODecoLine&>(site.Objects(0));
+    EXPECT_EQ(line.Image().Width(), 40);
+    // 40 x 20 pixels at 180 per inch are 56 x 28 units.
+    EXPECT_EQ(line.EndX() - line.StartX(), 6 * 56);
+    EXPECT_EQ(line.EndY(), line.StartY());
+    EXPECT_EQ(line.LineWidth(), 28);
+    EXPECT_EQ(ActionList().Count(), 1u) << "the one add step";
+
+    // Drawn where it lies, a logical unit to a pixel.
+    const TRect bounds = line.GetLogicalBounds();
+    TBitmap face(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+    face.Canvas().Brush() = TBrush{clWhite, TBrushStyle::bsSolid};
+    face.Canvas().FillRect({0, 0, face.Width(), face.Height()});
+    face.Canvas().SetWindowOrg({bounds.Left, bounds.Top});
+    line.Paint(face.Canvas());
+    int shown = 0;
+    for (int32_t y = 0; y < face.Height(); ++y)
+        for (int32_t x = 0; x < face.Width(); ++x)
+            shown += face.GetPixelColor(x, y) == TColor(0xC81E1E);
+    // The band of six copies, 336 x 28 units, less its edges.
+    EXPECT_GT(shown, 300 * 24);
+}
+
+TEST_F(ShapeDialogs, ANewDecorativeLineIsRefusedWithoutAPattern)
+{
+    const test::TempDir dir;
+    const PatternDesigner designer({writePattern(dir, "p.png", 40, 20, qRgb(30, 30, 200))});
+    bool stayedOpen = false, onPatternPage = false;
+    EXPECT_FALSE(createDecoLine([&](TfrmDecoLineProperty& d) {
+        d.Pages()->setCurrentIndex(1);
+        d.accept();
+        stayedOpen = d.isVisible();
+        onPatternPage = d.Pages()->currentIndex() == 0;
+        d.reject();
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(onPatternPage);
+    EXPECT_EQ(messages, std::vector<std::string>{"飾り罫線のパターンが選ばれていません"});
+    EXPECT_EQ(site.ObjectCount(), 0u);
+    EXPECT_EQ(ActionList().Count(), 0u);
+}
+
+// Values the inputs cannot show (a line wider than their 100 mm, points
+// beyond their metre, a frame wider than 100 mm) stay as they are when the
+// user changes something else; what the user typed is written.
+TEST_F(ShapeDialogs, OkWritesBackOnlyTheValuesTheUserChanged)
+{
+    auto owned = std::make_unique<TLOLine>();
+    owned->SetStartPoint(-12000, 50);
+    owned->SetEndPoint(15000, 50);
+    owned->SetLineWidth(1500);
+    TLOLine& line = place(std::move(owned));
+    TfrmLineProperty lineDialog(false);
+    EXPECT_TRUE(run<TfrmLineProperty>(lineDialog, line, [](TfrmLineProperty& d) {
+        d.LinePage()->DontPrintBox()->setChecked(true);
+        d.accept();
+    }));
+    EXPECT_TRUE(line.DontPrint());
+    EXPECT_EQ(line.StartPoint(), (TPoint{-12000, 50}));
+    EXPECT_EQ(line.EndPoint(), (TPoint{15000, 50}));
+    EXPECT_EQ(line.LineWidth(), 1500);
+    TfrmLineProperty typed(false);
+    EXPECT_TRUE(run<TfrmLineProperty>(typed, line, [](TfrmLineProperty& d) {
+        type(d.LinePage()->EndYEdit(), "20");
+        d.accept();
+    }));
+    EXPECT_EQ(line.EndPoint(), (TPoint{15000, 200}));
+    EXPECT_EQ(line.StartPoint(), (TPoint{-12000, 50}));
+    EXPECT_EQ(line.LineWidth(), 1500);
+
+    auto framed = std::make_unique<TLORect>();
+    framed->SetBoundsRect({0, 0, 4000, 3000});
+    framed->SetFrameWidth(1500);
+    TLORect& rect = place(std::move(framed));
+    TfrmRectProperty rectDialog;
+    EXPECT_TRUE(run<TfrmRectProperty>(rectDialog, rect, [](TfrmRectProperty& d) {
+        d.RoundBox()->setChecked(true);
+        d.accept();
+    }));
+    EXPECT_TRUE(rect.RoundRect());
+    EXPECT_EQ(rect.FrameWidth(), 1500);
 }
 
 }  // namespace

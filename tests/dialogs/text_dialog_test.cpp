@@ -105,16 +105,15 @@ TEST_F(TextDialog, RefusesAnEmptyTextOnTheTextPage)
     text.SetText({"before"});
     text.SetBoundsRect({100, 100, 600, 300});
     TfrmTextProperty dialog;
-    EXPECT_FALSE(run<TfrmTextProperty>(text, dialog, [this](TfrmTextProperty& d) {
+    EXPECT_FALSE(run<TfrmTextProperty>(text, dialog, [](TfrmTextProperty& d) {
         d.Pages()->setCurrentIndex(d.Pages()->count() - 1);
         d.TextBox()->setPlainText(QString());
         d.accept();
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.Pages()->currentWidget(), d.TextPage());
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "文字が入力されていません");
         d.reject();
     }));
+    EXPECT_EQ(messages, std::vector<std::string>{"文字が入力されていません"});
     EXPECT_EQ(text.Text(), std::vector<std::string>{"before"});
     EXPECT_EQ(ActionList().Count(), 0u);
 }
@@ -124,14 +123,13 @@ TEST_F(TextDialog, RefusesADistortionWithoutPatternOnTheDistortionPage)
     auto& text = place(std::make_unique<TLOCurrentText>());
     text.SetText({"warp"});
     TfrmTextProperty dialog;
-    EXPECT_FALSE(run<TfrmTextProperty>(text, dialog, [this](TfrmTextProperty& d) {
+    EXPECT_FALSE(run<TfrmTextProperty>(text, dialog, [](TfrmTextProperty& d) {
         d.TransformPage()->DistortButton()->setChecked(true);
         d.accept();
         EXPECT_EQ(d.Pages()->currentWidget(), d.TransformPage());
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "変形パターンが指定されていません");
         d.reject();
     }));
+    EXPECT_EQ(messages, std::vector<std::string>{"変形パターンが指定されていません"});
     EXPECT_TRUE(text.CoonsDistortion().IsEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "site_fixture.h"
 
+#include "drawing/action_list.h"
 #include "drawing/designer.h"
+#include "drawing/do_actions.h"
 #include "drawing/do_list.h"
 #include "drawing/object_utils.h"
 #include "formats/class_registry.h"
@@ -113,6 +115,40 @@ TEST_F(Designers, ACancelledEditorDropsTheNewObject)
     EXPECT_EQ(site.ObjectCount(), 1u);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(DesignerList().CreateObject(site, "TNotDrawn"));
+}
+
+// The object a creation command has its editor edit first is already on
+// the site; the editor learns from the creation that it is adding it, and
+// what it changes belongs to the add step, not to a change step of its own.
+// The same editor later edits the placed object as a change step.
+TEST_F(Designers, AnEditorKnowsTheObjectItIsAddingAndItsEditsTakeNoStepOfTheirOwn)
+{
+    std::vector<bool> adding;
+    DesignerList().Register(std::make_shared<TDialogDesigner>(TTestBox::StaticClassInfo(), [&](TDrawObject& object) {
+        adding.push_back(IsBeingAdded(object));
+        EXPECT_NE(object.Parent(), nullptr);
+        auto step = std::make_unique<TDOChangeAction>(object, "設定変更");
+        static_cast<TTestBox&>(object).Fill = clLime;
+        object.Changed();
+        RecordChange(std::move(step));
+        return true;
+    }));
+    creator->AddCommand("TBoxTool", {"", true, false, [](TDrawObject& object, TDrawSite&) {
+                                         static_cast<TTestBox&>(object).Box = {0, 0, 200, 100};
+                                     }});
+    ActionList().Clear();
+    ASSERT_TRUE(DesignerList().CreateObject(site, "TBoxTool"));
+    ASSERT_EQ(site.ObjectCount(), 1u);
+    TDrawObject& box = site.Objects(0);
+    EXPECT_FALSE(IsBeingAdded(box)) << "only while its first editor runs";
+    EXPECT_EQ(undo, std::vector<std::string>{"追加"});
+    EXPECT_EQ(ActionList().Count(), 0u);
+
+    bool cancelled = true;
+    EXPECT_TRUE(DesignerList().EditObject(box, cancelled));
+    EXPECT_EQ(adding, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ActionList().Count(), 1u);
+    ActionList().Clear();
 }
 
 // Stand-ins for the text class and a descendant of it: boxes with a shadow

@@ -234,7 +234,7 @@ std::vector<std::string> Desktop::missing_;
 std::string Desktop::why_;
 
 // How each kind of object is made once its command ran.
-enum class Making { Text, Date, Drag, Qr, Jan, Picture, Background, DialogOk };
+enum class Making { Text, Date, Drag, Qr, Jan, Picture, Background, DecoLine, Mask };
 
 struct Kind {
     const char* name;
@@ -257,8 +257,8 @@ const Kind kKinds[] = {
     {"arc", "a Return", 149, "TLOCurve", Making::Drag, {0.2, -0.3}, {0.34, -0.14}},
     {"rectangle", "r Return", 179, "TLORect", Making::Drag, {-0.36, 0.14}, {-0.22, 0.28}},
     {"circle", "e", 208, "TLOCircle", Making::Drag, {0.2, 0.14}, {0.34, 0.28}},
-    {"decorative line", "d d Return", 236, "TLODecoLine", Making::DialogOk, {}, {}},
-    {"mask", "a a Return", 0, "TLOAlphaMask", Making::DialogOk, {}, {}},
+    {"decorative line", "d d Return", 236, "TLODecoLine", Making::DecoLine, {}, {}},
+    {"mask", "a a Return", 0, "TLOAlphaMask", Making::Mask, {}, {}},
     {"picture", "f", 273, "TLOWizardImage", Making::Picture, {}, {}},
     {"background", "b", 302, "TLOBackImage", Making::Background, {}, {}},
     {"JAN code", "j", 338, "TLOJANCode", Making::Jan, {}, {}},
@@ -294,13 +294,13 @@ protected:
             Drag(app_->At(kind.from.x(), kind.from.y()), app_->At(kind.to.x(), kind.to.y()));
             return;
         case Making::Text: {
-            const std::string dialog = WaitForWindow("文字の編集・設定");
+            const std::string dialog = WaitForWindow("文字の追加");
             ASSERT_FALSE(dialog.empty());
             FillTextDialog(dialog, "Kind E2E");
             return;
         }
         case Making::Date: {
-            const std::string dialog = WaitForWindow("日付オブジェクトの設定");
+            const std::string dialog = WaitForWindow("日付オブジェクトの追加");
             ASSERT_FALSE(dialog.empty());
             Key("alt+s");
             Key("Return");
@@ -319,7 +319,7 @@ protected:
             return;
         }
         case Making::Jan: {
-            const std::string dialog = WaitForWindow("JANコードの編集・設定");
+            const std::string dialog = WaitForWindow("JANｺｰﾄﾞの追加");
             ASSERT_FALSE(dialog.empty());
             Click(WindowRect(dialog).topLeft() + QPoint(215, 56));
             Type(kJan);
@@ -353,15 +353,49 @@ protected:
             EXPECT_TRUE(WaitForDialogGone(dialog));
             return;
         }
-        case Making::DialogOk: {
-            const std::string dialog = WaitForDialog(main);
-            ASSERT_FALSE(dialog.empty()) << "no dialog for the " << kind.name;
-            Shot(std::string(kind.className) + "-dialog");
+        case Making::DecoLine: {
+            // The dialog opens on its patterns with the keys in the list,
+            // on its first pattern: Space takes it.
+            const std::string dialog = WaitForWindow("飾り罫線の選択");
+            ASSERT_FALSE(dialog.empty());
+            Key("space");
+            Shot("decoline-dialog");
+            ClickFromBottomRight(dialog, kOkButton);
+            EXPECT_TRUE(WaitForDialogGone(dialog)) << "OK was refused: no pattern was chosen";
+            return;
+        }
+        case Making::Mask: {
+            // The mask picture from a file, through ファイルから読み込む.
+            const std::string dialog = WaitForWindow("シェード図形の設定");
+            ASSERT_FALSE(dialog.empty());
+            Key("alt+f");
+            const std::string files = WaitForDialog2(main, dialog);
+            ASSERT_FALSE(files.empty()) << "no file dialog for the mask";
+            Type(maskPicture());
+            Key("Return");
+            EXPECT_TRUE(WaitForDialogGone(files));
+            Shot("mask-dialog");
             ClickFromBottomRight(dialog, kOkButton);
             EXPECT_TRUE(WaitForDialogGone(dialog));
             return;
         }
         }
+    }
+
+    // A mask: a bright disc on black, so that the fill shows as a disc.
+    std::string maskPicture()
+    {
+        const std::string file = files_.File("mask.png");
+        if (!std::filesystem::exists(file)) {
+            QImage image(160, 160, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 160; ++x)
+                    if ((x - 80) * (x - 80) + (y - 80) * (y - 80) < 70 * 70)
+                        image.setPixel(x, y, qRgb(255, 255, 255));
+            image.save(QString::fromStdString(file));
+        }
+        return file;
     }
 
     // A small picture file with a red disc on it, to insert.
@@ -398,6 +432,9 @@ TEST_P(ObjectKinds, EachKindAppearsOnTheFaceAndIsSaved)
         Make(kind);
         if (HasFatalFailure())
             return;
+        // Its handles are put away: what shows is the object itself.
+        if (kind.making == Making::DecoLine || kind.making == Making::Mask)
+            Deselect();
         QImage after = WaitForChange(before, Face(), 150, std::string("made-") + kind.className, 3s);
         Appearance shown = Appeared(before, after);
         if (shown.pixels < 150) {
@@ -405,15 +442,8 @@ TEST_P(ObjectKinds, EachKindAppearsOnTheFaceAndIsSaved)
             after = Fresh(std::string("made-") + kind.className);
             shown = Appeared(before, after);
         }
-        if (shown.pixels < 150 && std::string(kind.className) == "TLOAlphaMask")
-            KnownFault("a new fill-illustration mask is made 0.0 x 0.0 mm and does not show");
-        else if (shown.pixels < 150 && std::string(kind.className) == "TLOWizardImage")
-            KnownFault("a new picture, its file loaded in the illustration dialog, is made 0.0 x 0.0 mm and does "
-                       "not show");
-        else
-            EXPECT_GE(shown.pixels, 150) << "the new " << kind.name << " does not show on the face";
-        if (kind.making != Making::Drag && kind.making != Making::DialogOk && kind.making != Making::Background &&
-            shown.pixels > 0) {
+        EXPECT_GE(shown.pixels, 150) << "the new " << kind.name << " does not show on the face";
+        if (kind.making != Making::Drag && kind.making != Making::Background && shown.pixels > 0) {
             EXPECT_LT(shown.inHole * 2, shown.pixels)
                 << "the new " << kind.name << " lies in the centre hole (" << shown.inHole << " of "
                 << shown.pixels << " pixels)";
@@ -451,7 +481,7 @@ protected:
         const QImage before = Now("before-text");
         EXPECT_TRUE(OpenMenu("alt+i"));
         Key("Return");  // 文字, highlighted as the menu opens
-        const std::string dialog = WaitForWindow("文字の編集・設定");
+        const std::string dialog = WaitForWindow("文字の追加");
         if (dialog.empty())
             return before;
         FillTextDialog(dialog, words);

@@ -107,6 +107,61 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClipboardPicture, ::testing::Values(
                                }}}, "TPNGImage", 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The bitmap paste takes the first raster picture, the metafile paste the
+// first metafile of either kind, whatever comes before them.
+TEST(ClipboardPicture, EachFamilyTakesItsOwnFirstPicture)
+{
+    const std::string png = [] {
+        QImage image(7, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }();
+    QMimeData data;
+    for (const auto& [format, bytes] : {std::pair<const char*, std::string>{"image/x-wmf", PlaceableWmf()},
+                                        {"image/png", png}, {"image/x-emf", TinyEmf()}})
+        data.setData(QString::fromLatin1(format), QByteArray(bytes.data(), qsizetype(bytes.size())));
+    struct Case {
+        TClipPictureFamily family;
+        const char* wantClass;
+        bool enhanced;
+    };
+    for (const Case c : {Case{TClipPictureFamily::Any, "TMetafile", false},
+                         Case{TClipPictureFamily::Raster, "TPNGImage", false},
+                         Case{TClipPictureFamily::Metafile, "TMetafile", false}}) {
+        SCOPED_TRACE(int(c.family));
+        TPictureEx picture;
+        ASSERT_TRUE(AssignPictureFromMime(picture, data, c.family));
+        EXPECT_EQ(picture.Graphic()->StoredClassName(), c.wantClass);
+        if (const auto* metafile = dynamic_cast<const TMetafile*>(picture.Graphic())) {
+            EXPECT_EQ(metafile->Enhanced(), c.enhanced);
+        }
+    }
+    QMimeData rasterOnly;
+    rasterOnly.setData(QStringLiteral("image/png"), QByteArray(png.data(), qsizetype(png.size())));
+    TPictureEx none;
+    EXPECT_FALSE(AssignPictureFromMime(none, rasterOnly, TClipPictureFamily::Metafile));
+    EXPECT_FALSE(HasClipPicture(&rasterOnly, TClipPictureFamily::Metafile));
+    EXPECT_TRUE(HasClipPicture(&rasterOnly, TClipPictureFamily::Raster));
+
+    struct Name {
+        const char* format;
+        TClipPictureKind kind;
+    };
+    for (const Name n : {Name{"image/wmf", TClipPictureKind::WindowsMetafile},
+                         Name{"image/x-wmf", TClipPictureKind::WindowsMetafile},
+                         Name{"application/x-wmf", TClipPictureKind::WindowsMetafile},
+                         Name{"application/x-msmetafile", TClipPictureKind::WindowsMetafile},
+                         Name{"image/emf", TClipPictureKind::EnhancedMetafile},
+                         Name{"Image/X-EMF", TClipPictureKind::EnhancedMetafile},
+                         Name{"application/x-emf", TClipPictureKind::EnhancedMetafile},
+                         Name{"image/tiff", TClipPictureKind::None}})
+        EXPECT_EQ(ClipPictureKind(QString::fromLatin1(n.format)), n.kind) << n.format;
+}
+
 TEST(ClipboardPicture, BadBytesAreAClearErrorAndLeaveThePicture)
 {
     const std::string bmp = MagickBmp();
@@ -124,6 +179,7 @@ TEST(ClipboardPicture, BadBytesAreAClearErrorAndLeaveThePicture)
         {TClipPictureKind::Dib, hugeDib},
         {TClipPictureKind::EnhancedMetafile, TinyEmf().substr(0, 60)},
         {TClipPictureKind::EnhancedMetafile, PlaceableWmf()},  // a metafile, but no enhanced one
+        {TClipPictureKind::WindowsMetafile, TinyEmf()},        // a metafile, but an enhanced one
         {TClipPictureKind::Encoded, std::string("\x89PNG\r\n\x1A\n", 8)},
     };
     for (const Bad& bad : cases) {

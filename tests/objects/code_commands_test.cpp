@@ -106,8 +106,9 @@ TEST_F(CodeCommands, AMaskMadeThroughItsDialogHasASizeToBeSeenBy)
     dialogFor(TLOAlphaMask::StaticClassInfo(), true);
     ASSERT_TRUE(DesignerList().CreateObject(site, "TLOAlphaMask"));
     ASSERT_EQ(site.ObjectCount(), 1u);
+    // Without a picture yet, the 30 x 20 mm a mask off a site fits to.
     const TRect placed = Supports<IDOEncloseBounds>(&site.Objects(0))->GetLogicalBounds();
-    EXPECT_EQ(placed.Right - placed.Left, 200);
+    EXPECT_EQ(placed.Right - placed.Left, 300);
     EXPECT_EQ(placed.Bottom - placed.Top, 200);
     EXPECT_EQ((placed.Left + placed.Right) / 2, 500);
     ActionList().Clear();

@@ -4,6 +4,7 @@
 
 #include "drawing/designer.h"
 #include "drawing/do_list.h"
+#include "drawing/draw_site.h"
 #include "document/ld_objects.h"
 #include "formats/component_stream.h"
 #include "formats/property_table.h"
@@ -528,13 +529,37 @@ TEST_F(PictureObjects, ATurnedAlphaMaskIsTurnedAtTheSizeItShows)
     EXPECT_LE(largestStep, 3);
 }
 
+// Off a site a mask takes 300 x 200 without a picture and its picture's
+// logical size with one; on a site the picture is fitted into the square
+// over the mask's rectangle. Each starts from another rectangle.
+TEST_F(PictureObjects, AnAlphaMaskFitsItsPictureOnAndOffASite)
+{
+    TLOAlphaMask loose;
+    loose.SetBoundsRect({10, 20, 40, 50});
+    loose.FitToPicture();
+    EXPECT_EQ(loose.Rect(), (TRect{10, 20, 310, 220}));
+    solidPicture(loose.Picture(), 180, 90, kGrey);
+    loose.FitToPicture();
+    EXPECT_EQ(loose.Rect(), (TRect{10, 20, 264, 147}));
+
+    TDrawSite site;
+    site.Scaler().SetUnitDPI(254);
+    site.SetLogWidth(1200);
+    site.SetLogHeight(1200);
+    auto owned = std::make_unique<TLOAlphaMask>();
+    owned->SetBoundsRect({100, 100, 400, 300});
+    TLOAlphaMask& placed = static_cast<TLOAlphaMask&>(site.InsertOwnedObject(std::move(owned)));
+    site.AddObject(placed);
+    solidPicture(placed.Picture(), 180, 90, kGrey);
+    placed.FitToPicture();
+    EXPECT_EQ(placed.Rect(), (TRect{100, 125, 400, 275}));
+}
+
 TEST_F(PictureObjects, AnAlphaMaskFillsItsBoundsAndTurns)
 {
     TLOAlphaMask mask;
     mask.FillColor().SetColor(kGreen);
     mask.SetBoundsRect({0, 0, 300, 200});
-    mask.FitToPicture();
-    EXPECT_EQ(mask.Rect(), (TRect{0, 0, 300, 200}));
     TBitmap canvas(300, 200);
     mask.Paint(canvas.Canvas());
     EXPECT_EQ(canvas.GetPixelColor(150, 100), kGreen);
