@@ -71,7 +71,11 @@ void TGraphic::Draw(TCanvas& canvas, const TRect& rect) const
 
 void DrawMasked(TCanvas& canvas, const TRect& rect, TBitmap& image, TBitmap& mask)
 {
-    const int32_t width = rect.Right - rect.Left, height = rect.Bottom - rect.Top;
+    const int64_t wide = int64_t(rect.Right) - rect.Left, high = int64_t(rect.Bottom) - rect.Top;
+    // A rectangle wider than the coordinate range cannot be stretched to.
+    if (wide != int32_t(wide) || high != int32_t(high))
+        return;
+    const auto width = int32_t(wide), height = int32_t(high);
     const int oldMode = canvas.StretchBltMode();
     canvas.SetStretchBltMode(HALFTONE);
     // Where the mask is white, not-source leaves the canvas; elsewhere it turns white...

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace orvella {
 
@@ -91,7 +92,7 @@ std::vector<TPoint> TLODecoLine::BandCorners() const
     const TPoint e = EndPoint();
     const long double dx = (long double)e.x - s.x, dy = (long double)e.y - s.y;
     const long double length = std::sqrt(dx * dx + dy * dy);
-    const long double half = (LineWidth() + kDecoBandMargin) / 2.0L;
+    const long double half = ((long double)LineWidth() + kDecoBandMargin) / 2.0L;
     // Left of the direction (dx, dy) with y growing downward is (dy, -dx).
     long double lx = 0, ly = -half;
     if (length > 0) {
@@ -202,8 +203,16 @@ void TLODecoLine::Paint(TCanvas& canvas)
     if ((rendered_.Width() == 0 || renderedScale_ != scale) && !render(scale))
         return;
     const TRect span = GetRect();
-    const TRect target{span.Left - offset_.Left, span.Top - offset_.Top, span.Right + offset_.Right,
-                       span.Bottom + offset_.Bottom};
+    // A line at the very ends of the coordinate range, with its caps, may
+    // reach past what a rectangle can hold: such a line is not drawn.
+    const int64_t left = int64_t(span.Left) - offset_.Left, top = int64_t(span.Top) - offset_.Top;
+    const int64_t right = int64_t(span.Right) + offset_.Right, bottom = int64_t(span.Bottom) + offset_.Bottom;
+    const auto fits = [](int64_t low, int64_t high) {
+        return low >= INT32_MIN && high <= INT32_MAX && high - low <= INT32_MAX && low - high <= INT32_MAX;
+    };
+    if (!fits(left, right) || !fits(top, bottom))
+        return;
+    const TRect target{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
     TBitmap& image = masked_.Image(rendered_, kDecoLineBackground);
     TBitmap& mask = masked_.Mask(rendered_, kDecoLineBackground);
     const TSize shown = DeviceSizeOf(canvas, target);
